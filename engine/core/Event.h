@@ -1,0 +1,84 @@
+#pragma once
+// Multicast delegate. A listener bound to a member function is equal to any other listener bound to
+// the same object and member, so Remove(this, &T::Handler) removes the listener added earlier.
+// Like a multicast delegate of the platform the game was designed for: duplicates are allowed,
+// Remove takes the most recently added equal listener, and Invoke walks a snapshot of the list in
+// subscription order, so handlers may add, remove or raise events re-entrantly.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+template <class... Args>
+class Event {
+ public:
+  using Function = std::function<void(Args...)>;
+
+  template <class T>
+  void Add(T* target, void (T::*member)(Args...)) {
+    Mutable().push_back({target, MemberKey(member), [target, member](Args... a) { (target->*member)(a...); }});
+  }
+  template <class T>
+  void Remove(T* target, void (T::*member)(Args...)) {
+    RemoveKey(target, MemberKey(member));
+  }
+  // A free function or lambda, identified by `key` (any address the caller owns).
+  void Add(const void* key, Function fn) { Mutable().push_back({key, Key{}, std::move(fn)}); }
+  void Remove(const void* key) { RemoveKey(key, Key{}); }
+  bool Contains(const void* target) const {
+    for (auto& l : *listeners_)
+      if (l.target == target) return true;
+    return false;
+  }
+
+  void Invoke(Args... args) const {
+    if (listeners_->empty()) return;
+    // Snapshot: listeners added during delivery are not called this time, removed ones still are
+    // (as with an immutable delegate list). Mutations during delivery copy the list first.
+    auto snapshot = listeners_;
+    for (auto& l : *snapshot) l.fn(args...);
+  }
+  void operator()(Args... args) const { Invoke(args...); }
+
+  void Clear() { listeners_ = std::make_shared<std::vector<Listener>>(); }
+  int Count() const { return static_cast<int>(listeners_->size()); }
+  bool empty() const { return listeners_->empty(); }
+
+ private:
+  struct Key {
+    unsigned char bytes[2 * sizeof(void*)] = {};
+    bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+  };
+  struct Listener {
+    const void* target;
+    Key member;
+    Function fn;
+  };
+  template <class M>
+  static Key MemberKey(M member) {
+    static_assert(sizeof(M) <= sizeof(Key::bytes), "member pointer too large");
+    Key k;
+    std::memcpy(k.bytes, &member, sizeof(M));
+    return k;
+  }
+  void RemoveKey(const void* target, const Key& key) {
+    auto& v = *listeners_;
+    for (auto i = v.size(); i-- > 0;) {
+      if (v[i].target == target && v[i].member == key) {
+        auto& m = Mutable();
+        m.erase(m.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+  // Copy-on-write: a delivery in progress holds the old list.
+  std::vector<Listener>& Mutable() {
+    if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+    return *listeners_;
+  }
+  std::shared_ptr<std::vector<Listener>> listeners_ = std::make_shared<std::vector<Listener>>();
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+
+// Owns the frame. One frame, in this order:
+//   0. gizmos of the last frame cleared; hook PollInput (the backend reads its events)
+//   1. hook UIEvents (the UI event system delivers pointer events)
+//   2. fixed steps (FixedUpdate)
+//   3. Start of new behaviours, then Update; routines resumed
+//   4. LateUpdate; hook LateUpdate (tweens, particles, animators)
+//   5. hook Render
+//   6. end-of-frame routines, hook EndOfFrame, deferred destroys, a requested scene load;
+//      input edges (pressed/released this frame) cleared
+class Runtime {
+ public:
+  enum class Phase { PollInput, UIEvents, LateUpdate, Render, EndOfFrame, Count };
+  using Hook = std::function<void()>;
+
+  static Runtime& Instance();
+
+  // Runs one frame of `dt` real seconds (scaled by Time::timeScale for game time).
+  void Step(float dt);
+  // Hooks run in the order added; `key` identifies the hook for removal.
+  void AddHook(Phase phase, const void* key, Hook hook);
+  void RemoveHook(Phase phase, const void* key);
+
+  // Application quit: OnApplicationQuit on every behaviour, then the quit hooks.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Registry of live behaviours in creation order (GameObject and Behaviour keep it up to date).
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  // Deferred destruction.
+  void ScheduleDestroy(int instanceId, float delay);
+  void ProcessDestroys(bool all);
+  // Resets time, input, hooks and the behaviour list, and closes every scene (tests).
+  void Reset();
+
+ private:
+  Runtime() = default;
+  struct HookEntry {
+    const void* key;
+    Hook fn;
+  };
+  struct PendingDestroy {
+    int id;
+    double due;
+    long frame;
+  };
+  void RunHooks(Phase phase);
+  void Compact();
+  std::vector<HookEntry> hooks_[static_cast<int>(Phase::Count)];
+  std::vector<Behaviour*> behaviours_;
+  std::vector<int> behaviourIds_;
+  std::vector<PendingDestroy> destroys_;
+  bool quitRequested_ = false;
+  bool needsCompact_ = false;
+  double fixedAccumulator_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include "tests/engine/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Behaviour {
+ public:
+  std::string tag = "p";
+  void Awake() override { g_log.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+  void Start() override { g_log.push_back(tag + ".Start"); }
+  void Update() override {
+    g_log.push_back(tag + ".Update");
+    if (onUpdate) onUpdate(this);
+  }
+  void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+  std::function<void(Probe*)> onUpdate;
+};
+
+class Lifecycle : public HeadlessWorld {
+ protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    g_log.clear();
+  }
+  Probe* AddProbe(GameObject* go, const std::string& tag) {
+    // Set the tag before Awake runs: build inside a batch.
+    LifecycleBatch batch;
+    auto* p = go->AddComponent<Probe>();
+    p->tag = tag;
+    return p;
+  }
+  std::vector<std::string> Take() { return std::exchange(g_log, {}); }
+};
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(Lifecycle, ActiveObjectWakesAtCreationAndStartsBeforeFirstUpdate) {
+  AddProbe(Create(), "a");
+  EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+  Step();
+  EXPECT_EQ(Take(), (V{"a.Start", "a.Update"}));
+  Step();
+  EXPECT_EQ(Take(), (V{"a.Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
+  GameObject* go = Create();
+  go->SetActive(false);
+  Probe* p = AddProbe(go, "a");
+  Step();
+  EXPECT_TRUE(Take().empty());
+  go->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnEnable"}));
+  p->SetEnabled(false);
+  p->SetEnabled(false);
+  p->SetEnabled(true);
+  EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DeactivatingParentDisablesChildrenAndKeepsTheirOwnState) {
+  GameObject* parent = Create("parent");
+  GameObject* child = Create("child");
+  child->transform()->SetParent(parent->transform());
+  AddProbe(child, "c");
+  Take();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Take(), (V{"c.OnDisable"}));
+  child->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_TRUE(Take().empty());  // the child stays inactive by its own state
+}
+
+TEST_F(Lifecycle, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
+  Probe* a = AddProbe(Create("A"), "a");
+  Probe* b = AddProbe(Create("B"), "b");
+  Ref<Probe> handle = b;
+  a->onUpdate = [&](Probe*) { Object::Destroy(b->gameObject()); };
+  Take();
+  Step();
+  // b still updates this frame, then goes, disabled before destroyed.
+  EXPECT_EQ(Take(), (V{"a.Start", "b.Start", "a.Update", "b.Update", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(handle.get(), nullptr);
+  Step();
+  EXPECT_EQ(Take(), (V{"a.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyWithDelayWaitsGameTime) {
+  GameObject* go = Create();
+  Ref<GameObject> h = go;
+  Object::Destroy(go, 0.5f);
+  StepFor(0.4f, 0.1f);
+  EXPECT_TRUE(h);
+  StepFor(0.2f, 0.1f);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(Lifecycle, DestroyImmediateActsNowAndTakesChildren) {
+  GameObject* parent = Create("parent");
+  GameObject* child = Create("child");
+  child->transform()->SetParent(parent->transform());
+  AddProbe(child, "c");
+  Ref<GameObject> hc = child;
+  Ref<Transform> ht = child->transform();
+  Take();
+  Object::DestroyImmediate(parent);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(ht);
+  EXPECT_EQ(Take(), (V{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_TRUE(scene->allObjects().empty());
+}
+
+TEST_F(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+  GameObject* go = Create();
+  Probe* a = AddProbe(go, "a");
+  a->onUpdate = [&](Probe* self) {
+    self->onUpdate = nullptr;
+    AddProbe(go, "n");
+  };
+  Take();
+  Step();
+  EXPECT_EQ(Take(), (V{"a.Start", "a.Update", "n.Awake", "n.OnEnable"}));
+  Step();
+  EXPECT_EQ(Take(), (V{"n.Start", "a.Update", "n.Update"}));
+}
+
+TEST_F(Lifecycle, DisabledBehaviourGetsNoStartOrUpdate) {
+  Probe* p = AddProbe(Create(), "a");
+  p->SetEnabled(false);
+  Take();
+  Step();
+  EXPECT_TRUE(Take().empty());
+  p->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update"}));
+}
