@@ -86,7 +86,9 @@ TEST_F(Lifecycle, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
   Probe* a = AddProbe(Create("A"), "a");
   Probe* b = AddProbe(Create("B"), "b");
   Ref<Probe> handle = b;
-  a->onUpdate = [&](Probe*) { Object::Destroy(b->gameObject()); };
+  a->onUpdate = [&](Probe*) {
+    if (handle) Object::Destroy(handle->gameObject());
+  };
   Take();
   Step();
   // b still updates this frame, then goes, disabled before destroyed.
