@@ -1,0 +1,172 @@
+#include "glyphs/LegendreMatchingMethod.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Orvane::GlyphRecognition {
+
+LegendreMatchingMethod::LegendreMatchingMethod(int d, float t) : MatchingMethod(t), degree(d) {
+  InitCoefficientsGenerator();
+}
+
+LegendreMatchingMethod::LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator, float t)
+    : MatchingMethod(t), legendreGenerator(std::move(generator)) {
+  if (legendreGenerator) {
+    degree = legendreGenerator->degree;
+    legendreGenerator->Init();
+  }
+}
+
+void LegendreMatchingMethod::InitCoefficientsGenerator() {
+  legendreGenerator = std::make_shared<LegendreSeries>(degree);
+  legendreGenerator->Init();
+}
+
+std::string LegendreMatchingMethod::Name() const {
+  return legendreGenerator ? legendreGenerator->ToString() : "[NullGenerator]";
+}
+
+bool LegendreMatchingMethod::ComputeGlyph(const Glyph& glyph, GlyphCoefficients& out) {
+  out.resize(glyph.strokes.size());
+  for (std::size_t s = 0; s < glyph.strokes.size(); ++s) {
+    if (!glyph.strokes[s]) return false;
+    legendreGenerator->Compute(*glyph.strokes[s], out[s]);
+  }
+  return true;
+}
+
+GlyphMatchPtr LegendreMatchingMethod::Match(const GlyphPtr& src, const GlyphPtr& tgt) {
+  if (!src || !tgt || !legendreGenerator) return nullptr;
+  GlyphCoefficients srcCoeffs, tgtCoeffs;
+  if (!ComputeGlyph(*src, srcCoeffs) || !ComputeGlyph(*tgt, tgtCoeffs)) return nullptr;
+  return FinalizeMatch(src, tgt, MatchStrokes(srcCoeffs, tgtCoeffs));
+}
+
+int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArray& newTargets, GlyphMatchPtr& bestMatch) {
+  // Compared entry by entry (by identity) rather than by the array's address: a fresh array may
+  // reuse a freed one's address, and the entries are what the coefficients belong to.
+  bool same = targets && targets->size() == newTargets.size();
+  for (std::size_t i = 0; same && i < newTargets.size(); ++i) same = (*targets)[i] == newTargets[i];
+  if (!same) SetTargets(newTargets);
+  return MultiMatch(src, bestMatch);
+}
+
+void LegendreMatchingMethod::SetTargets(const GlyphArray& newTargets) {
+  std::vector<std::shared_ptr<const GlyphCoefficients>> coeffs(newTargets.size());
+  for (std::size_t i = 0; i < newTargets.size(); ++i) {
+    const GlyphPtr& g = newTargets[i];
+    if (!g) continue;
+    if (targets && i < targets->size() && (*targets)[i] == g && i < targetGlyphCoefficients.size()) {
+      coeffs[i] = targetGlyphCoefficients[i];
+      continue;
+    }
+    if (!legendreGenerator) continue;
+    auto c = std::make_shared<GlyphCoefficients>();
+    if (ComputeGlyph(*g, *c)) coeffs[i] = std::move(c);
+  }
+  targets = newTargets;
+  targetGlyphCoefficients = std::move(coeffs);
+}
+
+int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestMatch) {
+  bestMatch = nullptr;
+  if (!targets || targetGlyphCoefficients.size() != targets->size() || !src || !legendreGenerator) return -1;
+  if (!ComputeGlyph(*src, srcCoeffs_)) return -1;
+  int best = -1;
+  float bestCost = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < targets->size(); ++i) {
+    if (!targetGlyphCoefficients[i]) continue;
+    GlyphMatchPtr m = FinalizeMatch(src, (*targets)[i], MatchStrokes(srcCoeffs_, *targetGlyphCoefficients[i]));
+    if (m && m->cost < bestCost) {
+      bestCost = m->cost;
+      bestMatch = std::move(m);
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const GlyphCoefficients& srcGlyphCoeffs,
+                                                                     const GlyphCoefficients& tgtGlyphCoeffs) {
+  if (srcGlyphCoeffs.size() != tgtGlyphCoeffs.size()) return std::nullopt;
+  const int n = static_cast<int>(srcGlyphCoeffs.size());
+  error.ResizeUninitialized(n, n);
+  directMatch.ResizeUninitialized(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const float a = StrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)], tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
+      const float b = InvStrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)], tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
+      directMatch(i, j) = a < b;
+      error(i, j) = a < b ? a : b;
+    }
+  return HungarianAssign(error, hungarianScratch_);
+}
+
+GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const GlyphPtr& tgt,
+                                                    const std::optional<std::vector<int>>& indexMatch) {
+  if (!indexMatch || !src || !tgt) return nullptr;
+  const int n = static_cast<int>(indexMatch->size());
+  if (src->Length() != n || tgt->Length() != n || error.Rows() != n) return nullptr;
+  std::vector<StrokeMatch> matches;
+  matches.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int j = (*indexMatch)[static_cast<std::size_t>(i)];
+    if (j < 0 || j >= n) return nullptr;
+    srcStroke = src->strokes[static_cast<std::size_t>(i)];
+    tgtStroke = tgt->strokes[static_cast<std::size_t>(j)];
+    std::optional<StrokeMatch> m = GetStrokeMatch(error(i, j), directMatch(i, j) != 0);
+    if (!m) return nullptr;
+    matches.push_back(std::move(*m));
+  }
+  srcStroke = nullptr;
+  tgtStroke = nullptr;
+  float sumCost = 0, sumWeight = 0;
+  for (const StrokeMatch& m : matches) {
+    sumCost += m.cost;
+    sumWeight += m.weight;
+  }
+  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(matches), std::sqrt(sumCost / sumWeight), threshold);
+  directMatch.Clear();
+  error.Clear();
+  return result;
+}
+
+float LegendreMatchingMethod::StrokeCoeffDiff(const StrokeCoefficients& a, const StrokeCoefficients& b) const {
+  if (b.size() < a.size()) throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
+  float sum = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) sum += (a[k] - b[k]).sqrMagnitude();
+  return sum;
+}
+
+float LegendreMatchingMethod::InvStrokeCoeffDiff(const StrokeCoefficients& a, const StrokeCoefficients& b) const {
+  if (b.size() < a.size()) throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
+  float sum = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) sum += ((k % 2 == 0 ? a[k] : -a[k]) - b[k]).sqrMagnitude();
+  return sum;
+}
+
+std::optional<StrokeMatch> LegendreMatchingMethod::GetStrokeMatch(float err, bool direct) const {
+  if (!srcStroke || !tgtStroke) return std::nullopt;
+  const int n = srcStroke->Length(), m = tgtStroke->Length();
+  if (n < 2 || m < 2) return std::nullopt;
+  const long long p = std::min(n, m);
+  const int c = std::max(n, m);
+  std::vector<int> ai, bi;
+  ai.reserve(static_cast<std::size_t>(c));
+  bi.reserve(static_cast<std::size_t>(c));
+  for (long long s = 0;; ++s) {
+    const long long offset = s * p / m, ti = s * p / n;
+    if (offset >= n || ti >= m) break;
+    ai.push_back(direct ? static_cast<int>(offset) : n - 1 - static_cast<int>(offset));
+    bi.push_back(static_cast<int>(ti));
+  }
+  const int pairs = static_cast<int>(ai.size());
+  // An inverse pairing is charged per coefficient rather than per pair.
+  const float cost = direct ? err : static_cast<float>(pairs) * err;
+  const float weight = direct ? static_cast<float>(pairs) : static_cast<float>(pairs * (degree + 1));
+  return StrokeMatch(cost, weight, srcStroke, tgtStroke, std::move(ai), std::move(bi));
+}
+
+}  // namespace Orvane::GlyphRecognition
