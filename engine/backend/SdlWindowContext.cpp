@@ -1,0 +1,85 @@
+#include "engine/backend/SdlWindowContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& o, std::string* error) {
+  auto fail = [&](const std::string& msg) -> std::unique_ptr<SdlWindowContext> {
+    if (error) *error = "sdl: " + msg + ": " + SDL_GetError();
+    return nullptr;
+  };
+  // Fingers come in as finger events only; no synthetic mouse copies.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start video");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<SdlWindowContext> ctx(new SdlWindowContext());
+  ctx->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!ctx->window_) return fail("cannot open a window");
+  ctx->gl_ = SDL_GL_CreateContext(ctx->window_);
+  if (!ctx->gl_) return fail("cannot create an OpenGL 3.3 core context");
+  SDL_GL_MakeCurrent(ctx->window_, ctx->gl_);
+  ctx->vsyncActive_ = false;
+  if (o.vsync) {
+    // Adaptive vsync first (tears instead of stalling on a late frame), then plain vsync.
+    ctx->vsyncActive_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  ctx->maxFps_ = o.maxFps;
+  ctx->RefreshSize();
+  ctx->lastPresent_ = SDL_GetPerformanceCounter();
+  return ctx;
+}
+
+SdlWindowContext::~SdlWindowContext() {
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, gl_); }
+
+void SdlWindowContext::RefreshSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+  input_.SetSizes(w, h, drawableW_, drawableH_);
+}
+
+void SdlWindowContext::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool SdlWindowContext::PumpEvents() {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      RefreshSize();
+    if (input_.Handle(e)) open = false;
+  }
+  input_.EndEvents();
+  return open;
+}
+
+void SdlWindowContext::Present() {
+  SDL_GL_SwapWindow(window_);
+  if (!vsyncActive_ && maxFps_ > 0.0f) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frame = 1.0 / static_cast<double>(maxFps_);
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / freq;
+    if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+  }
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace engine
