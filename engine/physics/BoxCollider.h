@@ -1,0 +1,27 @@
+#pragma once
+// An axis-aligned box in the object's local frame, scaled with the object.
+#include <memory>
+
+#include "engine/physics/Collider.h"
+
+class btBoxShape;
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  BoxCollider();
+  ~BoxCollider() override;
+
+  Vector3 center;                       // local space
+  Vector3 size = Vector3::one();        // local space, drawing units
+
+  btCollisionShape* SyncShape(Vector3 lossyScale) override;
+  Vector3 localCenter() const override { return center; }
+
+ private:
+  std::unique_ptr<btBoxShape> shape_;
+  Vector3 builtSize_, builtScale_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A triangle mesh in the object's local frame (hit from both sides), scaled with the object.
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+class btTriangleMesh;
+class btBvhTriangleMeshShape;
+class btScaledBvhTriangleMeshShape;
+
+namespace engine {
+
+class MeshCollider : public Collider {
+ public:
+  MeshCollider();
+  ~MeshCollider() override;
+
+  // Local-space vertices and a list of triangle corner indices (three per triangle). Triangles
+  // with an index outside the vertex list are skipped.
+  void SetMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles);
+  int triangleCount() const { return triangleCount_; }
+
+  btCollisionShape* SyncShape(Vector3 lossyScale) override;
+
+ private:
+  std::unique_ptr<btTriangleMesh> mesh_;
+  std::unique_ptr<btBvhTriangleMeshShape> shape_;
+  std::unique_ptr<btScaledBvhTriangleMeshShape> scaled_;
+  Vector3 builtScale_;
+  int triangleCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Internal: the spline text file as plain data, its reader and its writer. Reading builds a
+// SplineFileContents first (no scene objects), so a malformed file changes nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "splines/SplineEnums.h"
+
+namespace Tarnwick::detail {
+
+struct SplineFileNode {
+  engine::Vector3 position, handle1, handle2;  // world positions
+  int type = 1;
+  float speed = 100;
+  float normalAngle = 0;
+  bool handlesFlipped = false;
+  std::vector<int> connectedBranches;
+  int line = 0;  // 1-based line of the node line (0 when not read from text)
+};
+
+struct SplineFileBranch {
+  int key = 0;
+  int line = 0;
+  std::vector<SplineFileNode> nodes;
+};
+
+struct SplineFileContents {
+  std::vector<SplineFileBranch> branches;
+  int referenceAxis = static_cast<int>(RefAxis::Y);
+  int smoothness = 20;
+  Switch interpolateRotation = Switch::On;
+};
+
+// Reads the text. Numbers that cannot be read count as 0; a repeated branch key, a node line with
+// fewer than eight fields, a handle or position with fewer than three parts, or a missing or short
+// settings line fail with "spline file line N: ..." in `error`.
+bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string& error);
+// The file's text; branches with fewer than two nodes are left out.
+std::string WriteSplineFile(const SplineFileContents& contents);
+
+// Two decimals: (12.00, -0.50, 3.25).
+std::string FormatVector(engine::Vector3 v);
+// General number format: 7 significant digits, no trailing zeros, exponent form below 1e-4 and
+// from 1e7 on.
+std::string FormatGeneral(float v);
+// Whole numbers with optional surrounding white space and sign.
+bool ParseInt(std::string_view s, int& out);
+// Finite decimal numbers with optional surrounding white space, sign and exponent.
+bool ParseFloat(std::string_view s, float& out);
+
+inline constexpr std::string_view kFileEngineVersion = "1.0";
+inline constexpr std::string_view kFileBanner = "Tarnwick spline paths: branches of cubic Bezier nodes";
+
+}  // namespace Tarnwick::detail
