@@ -1,0 +1,74 @@
+#include "engine/services/Analytics.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+namespace {
+
+bool g_initialized = false;
+
+std::string UtcTimestamp() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
+  auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char buf[96];  // room for any int the compiler imagines in tm
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                static_cast<int>(millis));
+  return buf;
+}
+
+}  // namespace
+
+const char* ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Complete: return "complete";
+  }
+  return "start";
+}
+
+void Analytics::Initialize() {
+  if (g_initialized) return;
+  g_initialized = true;
+  Log::Info("analytics: initialised, events go to " + filePath());
+}
+
+bool Analytics::IsInitialized() { return g_initialized; }
+void Analytics::Shutdown() { g_initialized = false; }
+
+std::string Analytics::filePath() { return Application::persistentDataPath() + "/analytics.jsonl"; }
+
+bool Analytics::NewProgressionEvent(ProgressionStatus status, const std::string& name) {
+  if (!g_initialized) {
+    Log::Warning("analytics: progression event \"" + name + "\" dropped, SDK not initialised");
+    return false;
+  }
+  nlohmann::ordered_json event = {{"event", "progression"},
+                                  {"status", ProgressionStatusName(status)},
+                                  {"name", name},
+                                  {"time", UtcTimestamp()}};
+  std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string path = filePath();
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  bool ok = f && std::fprintf(f, "%s\n", line.c_str()) >= 0;
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) {
+    Log::Error("analytics: cannot append to " + path);
+    return false;
+  }
+  Log::Info("analytics: " + line);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Process-wide application state: the persistent data directory, the quit request and the hooks
+// run when the application quits.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+ public:
+  // The per-application directory that survives restarts, without a trailing separator. Chosen,
+  // first match wins: SetPersistentDataPath (the --data-dir option), $GLYPHROLL_DATA_DIR,
+  // $XDG_DATA_HOME/glyphroll, $HOME/.local/share/glyphroll. Created on demand; a directory that
+  // cannot be created is logged as an error and the path is still returned (writes then fail
+  // with their own message).
+  static std::string persistentDataPath();
+  // Overrides the directory; an empty path goes back to the environment's choice.
+  static void SetPersistentDataPath(std::string path);
+
+  // Registers fn to run at quit; returns a key for RemoveQuitHook.
+  static int AddQuitHook(std::function<void()> fn);
+  static void RemoveQuitHook(int key);
+  // Runs the hooks once each, in the order they were added, then forgets them.
+  static void RunQuitHooks();
+
+  // Asks the runtime to stop after the current frame.
+  static void Quit();
+  static bool isQuitRequested();
+  static void CancelQuit();
+};
+
+}  // namespace engine
