@@ -17,6 +17,7 @@ class BoxCollider : public Collider {
   Vector3 size = Vector3::one();        // local space, drawing units
 
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
+  bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
  private:

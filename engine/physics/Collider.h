@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 
 class btCollisionShape;
 
@@ -32,6 +33,9 @@ class Collider : public Component {
   // shape to use and the offset of its centre in the object's local space.
   virtual btCollisionShape* SyncShape(Vector3 lossyScale) = 0;
   virtual Vector3 localCenter() const { return {}; }
+  // Exact test of the ray (unit `direction`) against this collider as last synced; fills
+  // point, normal and distance. A ray starting inside a solid shape does not hit it.
+  virtual bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) = 0;
 
  private:
   bool enabled_ = true;

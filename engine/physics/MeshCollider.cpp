@@ -41,3 +41,28 @@ btCollisionShape* MeshCollider::SyncShape(Vector3 lossyScale) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool MeshCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
+  if (!scaled_) return false;
+  const Vector3 end = origin + direction * maxDistance;
+  const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
+  btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  btTransform fromT, toT;
+  fromT.setIdentity();
+  fromT.setOrigin(from);
+  toT.setIdentity();
+  toT.setOrigin(to);
+  btCollisionObject& obj = body().object;
+  btCollisionWorld::rayTestSingle(fromT, toT, &obj, obj.getCollisionShape(), obj.getWorldTransform(), cb);
+  if (!cb.hasHit()) return false;
+  btVector3 n = cb.m_hitNormalWorld;
+  if (n.length2() > 0) n.normalize();
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  hit.point = {cb.m_hitPointWorld.x(), cb.m_hitPointWorld.y(), cb.m_hitPointWorld.z()};
+  hit.normal = {n.x(), n.y(), n.z()};
+  return true;
+}
+
+}  // namespace engine

@@ -22,6 +22,7 @@ class MeshCollider : public Collider {
   int triangleCount() const { return triangleCount_; }
 
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
+  bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
 
  private:
   std::unique_ptr<btTriangleMesh> mesh_;

@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/ColliderBody.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
 namespace detail {
@@ -65,19 +64,24 @@ void PhysicsWorld::Sync() {
 
 namespace {
 
-// Closest hit among colliders whose layer is in the mask.
-struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  MaskedClosestRay(const btVector3& from, const btVector3& to, int mask)
-      : ClosestRayResultCallback(from, to), mask_(mask) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* c = obj ? static_cast<const Collider*>(obj->getUserPointer()) : nullptr;
-    if (!c) return false;
-    int layer = c->layer();
-    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask_) >> layer) & 1u);
+// Objects whose bounding boxes the ray crosses.
+struct Candidates : btBroadphaseRayCallback {
+  Candidates(const btVector3& from, const btVector3& to) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
   }
-  int mask_;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<btCollisionObject*> objects;
 };
+
+bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
 
 }  // namespace
 }  // namespace detail
@@ -89,19 +93,22 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
   auto& w = detail::PhysicsWorld::Get();
   w.Sync();
   Vector3 end = origin + dir * length;
-  btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
-  detail::MaskedClosestRay cb(from, to, layerMask);
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  w.world.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  const btVector3& p = cb.m_hitPointWorld;
-  btVector3 n = cb.m_hitNormalWorld;
-  if (n.length2() > 0) n.normalize();
-  hit.point = {p.x(), p.y(), p.z()};
-  hit.normal = {n.x(), n.y(), n.z()};
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
-  return true;
+  // Bullet's broadphase finds the candidates; each collider's exact test picks the closest.
+  detail::Candidates candidates(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z));
+  w.broadphase.rayTest(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z), candidates);
+  bool found = false;
+  RaycastHit best;
+  for (btCollisionObject* obj : candidates.objects) {
+    auto* c = obj ? static_cast<Collider*>(obj->getUserPointer()) : nullptr;
+    if (!c || !detail::InMask(c->layer(), layerMask)) continue;
+    RaycastHit h;
+    if (!c->Intersect(origin, dir, found ? best.distance : length, h)) continue;
+    h.collider = c;
+    best = h;
+    found = true;
+  }
+  if (found) hit = best;
+  return found;
 }
 
 void Physics::SyncTransforms() { detail::PhysicsWorld::Get().Sync(); }

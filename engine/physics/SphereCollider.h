@@ -17,6 +17,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;  // local space, drawing units
 
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
+  bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
  private:
