@@ -19,14 +19,6 @@ bool HasExtension(const char* list, const char* name) {
   return false;
 }
 
-// EGL hands out one display per platform and eglTerminate ends every context on it, so the
-// display is terminated only when the last offscreen context goes.
-int g_displayUsers = 0;
-
-void ReleaseDisplay(EGLDisplay d) {
-  if (--g_displayUsers == 0) eglTerminate(d);
-}
-
 std::string Hex(EGLint e) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%04x", static_cast<unsigned>(e));
@@ -54,6 +46,9 @@ EGLDisplay OpenDisplay(std::string* why) {
 
 }  // namespace
 
+// The display is never terminated: EGL hands out one display per platform, shared by every
+// context on it (the compute back-end's too), and eglTerminate would end them all. Mesa also
+// leaks driver state when a display is terminated and its driver reloaded.
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int height, std::string* error) {
   auto fail = [&](const std::string& msg) -> std::unique_ptr<EglOffscreenContext> {
     if (error) *error = "egl: " + msg;
@@ -64,14 +59,11 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
   if (display == EGL_NO_DISPLAY) return fail(why);
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) return fail("eglInitialize failed, error " + Hex(eglGetError()));
-  ++g_displayUsers;
   const char* ext = eglQueryString(display, EGL_EXTENSIONS);
   if (!HasExtension(ext, "EGL_KHR_surfaceless_context")) {
-    ReleaseDisplay(display);
     return fail("display lacks EGL_KHR_surfaceless_context");
   }
   if (!eglBindAPI(EGL_OPENGL_API)) {
-    ReleaseDisplay(display);
     return fail("desktop OpenGL is not available through EGL");
   }
   EGLConfig config = EGL_NO_CONFIG_KHR;
@@ -79,8 +71,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
     const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
     EGLint n = 0;
     if (!eglChooseConfig(display, want, &config, 1, &n) || n < 1) {
-      ReleaseDisplay(display);
-      return fail("no GL-capable EGL config");
+        return fail("no GL-capable EGL config");
     }
   }
   const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
@@ -88,13 +79,11 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
   if (context == EGL_NO_CONTEXT) {
     EGLint e = eglGetError();
-    ReleaseDisplay(display);
     return fail("cannot create an OpenGL 3.3 core context, error " + Hex(e));
   }
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     EGLint e = eglGetError();
     eglDestroyContext(display, context);
-    ReleaseDisplay(display);
     return fail("eglMakeCurrent failed, error " + Hex(e));
   }
   std::unique_ptr<EglOffscreenContext> ctx(new EglOffscreenContext());
@@ -139,7 +128,6 @@ EglOffscreenContext::~EglOffscreenContext() {
   }
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  ReleaseDisplay(display_);
 }
 
 void EglOffscreenContext::MakeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }

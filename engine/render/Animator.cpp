@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -197,6 +198,17 @@ void Animator::Enter(const AnimatorState* state, bool crossFade) {
       if (Transform* b = Bone(curve.path))
         fadeFrom_[curve.path] = {b->localPosition(), b->localScale(), b->localRotation()};
   }
+}
+
+void Animator::OnAfterDeserialize() {
+  if (controllerPath.empty()) return;
+  std::string error;
+  auto ctl = AnimatorController::Load(AssetPaths::Resolve(controllerPath), &error);
+  if (!ctl) {
+    Debug::LogError(error);
+    return;
+  }
+  SetController(ctl);
 }
 
 void Animator::Start() {

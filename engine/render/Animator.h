@@ -84,6 +84,11 @@ class Animator : public Behaviour {
   const std::string& GetCurrentClipName() const { return clip_ ? clip_->name : empty_; }
   float stateTime() const { return time_; }  // seconds into the current state
 
+  // Controller file (relative to the assets folder) loaded after a scene file sets it.
+  std::string controllerPath;
+  template <class Archive> void Reflect(Archive& a) { a("controller", controllerPath); a("speed", speed); }
+  void OnAfterDeserialize();
+
   // Advances by `dt` seconds and poses the bones.
   void Advance(float dt);
   void Start() override;

@@ -55,6 +55,12 @@ class Camera : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  template <class Archive> void Reflect(Archive& a) {
+    a("fieldOfView", fieldOfView); a("nearClipPlane", nearClipPlane); a("farClipPlane", farClipPlane);
+    a("orthographic", orthographic); a("orthographicSize", orthographicSize);
+    a("backgroundColor", backgroundColor); a("clearFlags", clearFlags); a("depth", depth);
+  }
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class Light : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  template <class Archive> void Reflect(Archive& a) { a("color", color); a("intensity", intensity); }
 };
 
 }  // namespace engine

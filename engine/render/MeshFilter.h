@@ -20,6 +20,8 @@ class MeshFilter : public Component {
   // none), so editing it leaves other users of the shared mesh alone.
   Mesh* mesh();
 
+  template <class Archive> void Reflect(Archive& a) { a("mesh", sharedMesh_); }
+
  private:
   Ref<Mesh> sharedMesh_;
   std::unique_ptr<Mesh> owned_;

@@ -42,6 +42,10 @@ class MeshRenderer : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  template <class Archive> void Reflect(Archive& a) {
+    a("materials", materials_);
+    if constexpr (Archive::kLoading) instanceSlots_.assign(materials_.size(), -1);
+  }
   // Renderers that are enabled and active, in the order they were enabled.
   static std::vector<MeshRenderer*> enabledRenderers();
 

@@ -16,16 +16,19 @@ namespace engine {
 struct ParticleBurst {
   float time = 0;  // seconds into the cycle
   int count = 10;
+  template <class Archive> void Reflect(Archive& a) { a("time", time); a("count", count); }
 };
 
 // A linear curve over the normalised lifetime 0..1 (keys in time order).
 struct CurveKey {
   float time = 0;
   float value = 1;
+  template <class Archive> void Reflect(Archive& a) { a("time", time); a("value", value); }
 };
 struct ColorKey {
   float time = 0;
   Color color = Color::white();
+  template <class Archive> void Reflect(Archive& a) { a("time", time); a("color", color); }
 };
 
 enum class ParticleShape { Sphere, Cone };
@@ -86,6 +89,15 @@ class ParticleSystem : public Behaviour {
   static Color Evaluate(const std::vector<ColorKey>& gradient, float t);
   // Systems that are enabled and active (what the renderer draws).
   static std::vector<ParticleSystem*> enabledSystems();
+
+  template <class Archive> void Reflect(Archive& a) {
+    a("duration", duration); a("looping", looping); a("playOnAwake", playOnAwake);
+    a("startLifetime", startLifetime); a("startSpeed", startSpeed); a("startSize", startSize);
+    a("startColor", startColor); a("gravityModifier", gravityModifier); a("maxParticles", maxParticles);
+    a("rateOverTime", rateOverTime); a("bursts", bursts); a("shape", shape); a("shapeRadius", shapeRadius);
+    a("shapeAngle", shapeAngle); a("sizeOverLifetime", sizeOverLifetime);
+    a("colorOverLifetime", colorOverLifetime); a("blend", blend); a("randomSeed", randomSeed);
+  }
 
   void Awake() override;
   void OnEnable() override;
