@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& o, std::string* error) {
@@ -41,7 +43,22 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   return ctx;
 }
 
+void SdlWindowContext::AttachToRuntime() {
+  DetachFromRuntime();
+  Runtime::Instance().AddHook(Runtime::Phase::PollInput, this, [this] {
+    if (!PumpEvents()) Runtime::Instance().RequestQuit();
+  });
+  attached_ = true;
+}
+
+void SdlWindowContext::DetachFromRuntime() {
+  if (!attached_) return;
+  Runtime::Instance().RemoveHook(Runtime::Phase::PollInput, this);
+  attached_ = false;
+}
+
 SdlWindowContext::~SdlWindowContext() {
+  DetachFromRuntime();
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -39,6 +39,9 @@ class SdlWindowContext : public GraphicsContext {
   // Reads all pending events into Input (call once per frame, before the frame's logic).
   // Returns false once the window was asked to close.
   bool PumpEvents();
+  // Pumps events in the Runtime's input phase; a closed window requests the quit.
+  void AttachToRuntime();
+  void DetachFromRuntime();
   bool vsyncActive() const { return vsyncActive_; }
   SDL_Window* window() const { return window_; }
   void SetTitle(const std::string& title);
@@ -53,6 +56,7 @@ class SdlWindowContext : public GraphicsContext {
   float maxFps_ = 60.0f;
   unsigned long long lastPresent_ = 0;
   SdlInput input_;
+  bool attached_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+// The window context on SDL's offscreen video driver (no display needed).
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backend/SdlWindowContext.h"
+
+namespace {
+
+TEST(SdlWindowContext, OpensAWindowWithAGLContextThatDrawsAndReadsBack) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = engine::SdlWindowContext::Create({"test", 64, 48, false, true, false, 0}, &error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->width(), 64);
+  EXPECT_EQ(engine::Input::screenSize().x, 64.0f);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  engine::Image img = window->ReadPixels();
+  EXPECT_GT(img.At(10, 10).r, 0.99f);
+  EXPECT_TRUE(window->PumpEvents());
+  window->Present();
+}
+
+}  // namespace
