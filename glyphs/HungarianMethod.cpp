@@ -18,8 +18,16 @@ int LowestFreeRow(const std::vector<int>& rowMatch) {
 }  // namespace
 
 std::optional<std::vector<int>> HungarianAssign(const Array2D<float>& cost, HungarianScratch& s) {
+  if (!HungarianAssignInPlace(cost, s)) return std::nullopt;
+  return s.rowMatch;
+}
+
+bool HungarianAssignInPlace(const Array2D<float>& cost, HungarianScratch& s) {
   const int n = cost.Rows();
-  if (n <= 0) return std::vector<int>{};
+  if (n <= 0) {
+    s.rowMatch.clear();
+    return true;
+  }
   const auto N = static_cast<std::size_t>(n);
   s.u.assign(N, kInf);
   s.v.assign(N, kInf);
@@ -67,7 +75,7 @@ std::optional<std::vector<int>> HungarianAssign(const Array2D<float>& cost, Hung
           delta = s.slack[j];
           e = j;
         }
-      if (e == -1) return std::nullopt;  // every remaining slack is infinite or not a number
+      if (e == -1) return false;  // every remaining slack is infinite or not a number
       int q = s.slackRow[e];
       if (delta > 0) {
         for (int i = 0; i < n; ++i)
@@ -106,10 +114,10 @@ std::optional<std::vector<int>> HungarianAssign(const Array2D<float>& cost, Hung
     const int next = LowestFreeRow(s.rowMatch);
     if (next == -1) break;
     // A phase that freed no row made no progress: the matrix has no feasible assignment.
-    if (next <= r) return std::nullopt;
+    if (next <= r) return false;
     r = next;
   }
-  return s.rowMatch;
+  return true;
 }
 
 }  // namespace Orvane::GlyphRecognition

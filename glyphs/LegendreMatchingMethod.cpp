@@ -76,9 +76,15 @@ int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestM
   if (!ComputeGlyph(*src, srcCoeffs_)) return -1;
   int best = -1;
   float bestCost = std::numeric_limits<float>::infinity();
+  // Only a target that beats the best so far gets its full match built; the others need just
+  // the cost, which FinalizeCost computes with the same operations in the same order.
   for (std::size_t i = 0; i < targets->size(); ++i) {
     if (!targetGlyphCoefficients[i]) continue;
-    GlyphMatchPtr m = FinalizeMatch(src, (*targets)[i], MatchStrokes(srcCoeffs_, *targetGlyphCoefficients[i]));
+    const GlyphPtr& tgt = (*targets)[i];
+    if (!MatchStrokesInPlace(srcCoeffs_, *targetGlyphCoefficients[i])) continue;
+    float cost = 0;
+    if (!FinalizeCost(*src, *tgt, hungarianScratch_.rowMatch, cost) || !(cost < bestCost)) continue;
+    GlyphMatchPtr m = FinalizeMatch(src, tgt, hungarianScratch_.rowMatch);
     if (m && m->cost < bestCost) {
       bestCost = m->cost;
       bestMatch = std::move(m);
@@ -88,9 +94,40 @@ int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestM
   return best;
 }
 
+bool LegendreMatchingMethod::FinalizeCost(const Glyph& src, const Glyph& tgt, const std::vector<int>& indexMatch,
+                                          float& cost) const {
+  const int n = static_cast<int>(indexMatch.size());
+  if (src.Length() != n || tgt.Length() != n || error.Rows() != n) return false;
+  float sumCost = 0, sumWeight = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = indexMatch[static_cast<std::size_t>(i)];
+    if (j < 0 || j >= n) return false;
+    const Stroke* a = src.strokes[static_cast<std::size_t>(i)].get();
+    const Stroke* b = tgt.strokes[static_cast<std::size_t>(j)].get();
+    if (!a || !b || a->Length() < 2 || b->Length() < 2) return false;
+    const int pairs = std::max(a->Length(), b->Length());  // what the uniform pairing makes
+    const float err = error(i, j);
+    if (directMatch(i, j)) {
+      sumCost += err;
+      sumWeight += static_cast<float>(pairs);
+    } else {
+      sumCost += static_cast<float>(pairs) * err;
+      sumWeight += static_cast<float>(pairs * (degree + 1));
+    }
+  }
+  cost = std::sqrt(sumCost / sumWeight);
+  return true;
+}
+
 std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const GlyphCoefficients& srcGlyphCoeffs,
                                                                      const GlyphCoefficients& tgtGlyphCoeffs) {
-  if (srcGlyphCoeffs.size() != tgtGlyphCoeffs.size()) return std::nullopt;
+  if (!MatchStrokesInPlace(srcGlyphCoeffs, tgtGlyphCoeffs)) return std::nullopt;
+  return hungarianScratch_.rowMatch;
+}
+
+bool LegendreMatchingMethod::MatchStrokesInPlace(const GlyphCoefficients& srcGlyphCoeffs,
+                                                 const GlyphCoefficients& tgtGlyphCoeffs) {
+  if (srcGlyphCoeffs.size() != tgtGlyphCoeffs.size()) return false;
   const int n = static_cast<int>(srcGlyphCoeffs.size());
   error.ResizeUninitialized(n, n);
   directMatch.ResizeUninitialized(n, n);
@@ -101,7 +138,7 @@ std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const Glyph
       directMatch(i, j) = a < b;
       error(i, j) = a < b ? a : b;
     }
-  return HungarianAssign(error, hungarianScratch_);
+  return HungarianAssignInPlace(error, hungarianScratch_);
 }
 
 GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const GlyphPtr& tgt,
@@ -151,16 +188,27 @@ std::optional<StrokeMatch> LegendreMatchingMethod::GetStrokeMatch(float err, boo
   if (!srcStroke || !tgtStroke) return std::nullopt;
   const int n = srcStroke->Length(), m = tgtStroke->Length();
   if (n < 2 || m < 2) return std::nullopt;
-  const long long p = std::min(n, m);
+  // Pair s has source offset floor(s p / m) and target index floor(s p / n), p = min(n, m); both
+  // grow by at most 1 per pair, so they are stepped with remainders instead of divisions.
+  const int p = std::min(n, m);
   const int c = std::max(n, m);
   std::vector<int> ai, bi;
   ai.reserve(static_cast<std::size_t>(c));
   bi.reserve(static_cast<std::size_t>(c));
-  for (long long s = 0;; ++s) {
-    const long long offset = s * p / m, ti = s * p / n;
-    if (offset >= n || ti >= m) break;
-    ai.push_back(direct ? static_cast<int>(offset) : n - 1 - static_cast<int>(offset));
-    bi.push_back(static_cast<int>(ti));
+  int offset = 0, ti = 0, remA = 0, remB = 0;
+  while (offset < n && ti < m) {
+    ai.push_back(direct ? offset : n - 1 - offset);
+    bi.push_back(ti);
+    remA += p;
+    if (remA >= m) {
+      remA -= m;
+      ++offset;
+    }
+    remB += p;
+    if (remB >= n) {
+      remB -= n;
+      ++ti;
+    }
   }
   const int pairs = static_cast<int>(ai.size());
   // An inverse pairing is charged per coefficient rather than per pair.

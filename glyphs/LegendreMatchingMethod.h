@@ -71,6 +71,10 @@ class LegendreMatchingMethod : public MatchingMethod {
  private:
   // Coefficients of every stroke of the glyph; false when a stroke is missing.
   bool ComputeGlyph(const Glyph& glyph, GlyphCoefficients& out);
+  // MatchStrokes with the assignment left in hungarianScratch_.rowMatch.
+  bool MatchStrokesInPlace(const GlyphCoefficients& srcGlyphCoeffs, const GlyphCoefficients& tgtGlyphCoeffs);
+  // The cost FinalizeMatch would give, without building the match; false when it gives none.
+  bool FinalizeCost(const Glyph& src, const Glyph& tgt, const std::vector<int>& indexMatch, float& cost) const;
 
   GlyphCoefficients srcCoeffs_;
 };

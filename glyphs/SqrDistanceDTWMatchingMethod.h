@@ -56,6 +56,11 @@ class SqrDistanceDTWMatchingMethod : public StrokeToStrokeMatchingMethod {
   void TracePath(bool direct);
 
   std::vector<int> pathA_, pathB_;
+
+ private:
+  void FillInterior();
+  // Target coordinates padded for the four-lane fill, and the row above the current strip.
+  std::vector<float> bx_, by_, topDirect_, topInverse_;
 };
 
 }  // namespace Orvane::GlyphRecognition

@@ -96,6 +96,21 @@ TEST(LegendreMatching, UniformPairingAndItsCostWeights) {
 
   method.srcStroke = MakeStroke({{0, 0}});
   EXPECT_FALSE(method.GetStrokeMatch(0, true).has_value());
+
+  // Every size: pair s is (floor(s p / m), floor(s p / n)) with p = min(n, m), max(n, m) pairs.
+  for (int n = 2; n < 40; n += 3)
+    for (int m = 2; m < 40; m += 5) {
+      method.srcStroke = std::make_shared<Stroke>(n);
+      method.tgtStroke = std::make_shared<Stroke>(m);
+      auto sm = method.GetStrokeMatch(1, true);
+      ASSERT_TRUE(sm);
+      ASSERT_EQ(sm->Length(), std::max(n, m)) << n << "x" << m;
+      const int p = std::min(n, m);
+      for (int k = 0; k < sm->Length(); ++k) {
+        EXPECT_EQ(sm->aIndices[static_cast<std::size_t>(k)], k * p / m) << n << "x" << m << " pair " << k;
+        EXPECT_EQ(sm->bIndices[static_cast<std::size_t>(k)], k * p / n) << n << "x" << m << " pair " << k;
+      }
+    }
 }
 
 TEST(LegendreMatching, TargetCacheFollowsGlyphIdentityPerIndex) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GlyphTestUtil.h"
 
@@ -82,6 +83,40 @@ TEST_P(EveryMethod, ReusedMethodObjectGivesTheSameCosts) {
     GlyphMatchPtr fresh = GetParam().make()->Match(drawn, targets[i]);
     ASSERT_TRUE(reused && fresh);
     EXPECT_EQ(reused->cost, fresh->cost) << i;
+  }
+}
+
+// MultiMatch's choice is the cheapest of the individual matches (lowest index on ties), with the
+// same cost, for a mix of stroke counts, directions and near-duplicates.
+TEST_P(EveryMethod, MultiMatchAgreesWithMatchingEachTarget) {
+  GlyphArray targets;
+  for (int k = 0; k < 12; ++k) {
+    const float a = 0.13f * static_cast<float>(k);
+    std::vector<std::vector<Vector2>> strokes{Polyline({{-0.5f, -0.4f + a * 0.3f}, {0.1f, 0.5f}, {0.5f, -a}})};
+    if (k % 3 == 1) strokes.push_back(Polyline({{-0.4f, 0.1f * k}, {0.4f, 0.0f}}));
+    if (k % 4 == 2) strokes[0] = Reversed(strokes[0]);
+    std::string name = "t";
+    name += std::to_string(k);
+    targets.push_back(MakeGlyph(strokes, name));
+  }
+  targets.push_back(targets[5]);  // the same glyph twice: the earlier index wins
+  for (int d = 0; d < 4; ++d) {
+    const float a = 0.29f * static_cast<float>(d);
+    GlyphPtr drawn = MakeGlyph({Polyline({{0.5f, -a}, {0.12f, 0.45f}, {-0.5f, -0.35f + a * 0.3f}})});
+    int want = -1;
+    float wantCost = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      GlyphMatchPtr m = GetParam().make()->Match(drawn, targets[i]);
+      if (m && m->cost < wantCost) {
+        wantCost = m->cost;
+        want = static_cast<int>(i);
+      }
+    }
+    GlyphMatchPtr best;
+    ASSERT_EQ(method->MultiMatch(drawn, targets, best), want) << "drawing " << d;
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->cost, wantCost);
+    EXPECT_EQ(best->target, targets[static_cast<std::size_t>(want)]);
   }
 }
 
