@@ -71,7 +71,9 @@ bool Parse(const std::vector<std::uint8_t>& bytes, std::map<std::string, Value>*
       *why = "entry \"" + key + "\" is not {type: value}";
       return false;
     }
-    const auto& [type, v] = *entry.items().begin();
+    auto only = entry.begin();
+    const std::string& type = only.key();
+    const nlohmann::json& v = only.value();
     if (type == "int" && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
         v.get<std::int64_t>() <= INT32_MAX) {
       (*out)[key] = static_cast<int>(v.get<std::int64_t>());
