@@ -1,0 +1,130 @@
+#include "engine/scene/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+constexpr size_t kInlineWidth = 72;  // characters; containers shorter than this stay on one line
+
+std::string Compact(const Json& v) {
+  if (v.is_array()) {
+    std::string s = "[";
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Compact(v[i]);
+    return s + "]";
+  }
+  if (v.is_object()) {
+    std::string s = "{";
+    bool first = true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      s += (first ? "" : ", ") + Json(it.key()).dump() + ": " + Compact(it.value());
+      first = false;
+    }
+    return s + "}";
+  }
+  return v.dump();
+}
+
+void Pretty(const Json& v, int indent, std::string& out) {
+  std::string flat = Compact(v);
+  if ((!v.is_array() && !v.is_object()) || v.empty() || flat.size() + static_cast<size_t>(indent) <= kInlineWidth) {
+    out += flat;
+    return;
+  }
+  std::string pad(static_cast<size_t>(indent + 2), ' ');
+  bool array = v.is_array();
+  out += array ? "[\n" : "{\n";
+  bool first = true;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (!first) out += ",\n";
+    first = false;
+    out += pad;
+    if (!array) out += Json(it.key()).dump() + ": ";
+    Pretty(it.value(), indent + 2, out);
+  }
+  out += "\n" + std::string(static_cast<size_t>(indent), ' ') + (array ? "]" : "}");
+}
+}  // namespace
+
+std::string DumpJson(const Json& value) {
+  std::string out;
+  Pretty(value, 0, out);
+  return out + "\n";
+}
+
+std::string DescribeJson(const Json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  std::string s = value.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+Json FloatToJson(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  // The shortest text that reads back as this float, stored as the double it spells, so the
+  // writer prints that text again.
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  *res.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+Json DoubleToJson(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return value;
+}
+
+Json ParseJson(const std::string& text, std::string& error) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    error = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
+    if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
+    return Json(Json::value_t::discarded);
+  }
+}
+
+Json ReadJsonFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open file";
+    return Json(Json::value_t::discarded);
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseJson(ss.str(), error);
+}
+
+std::string WriteJsonFile(const std::string& path, const Json& value) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  fs::path tmp = target;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + tmp.string();
+    out << DumpJson(value);
+    out.flush();
+    if (!out) return "cannot write " + tmp.string();
+  }
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return "cannot replace " + path;
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The JSON value type of the data files, and the helpers every archive shares.
+// Depends on: nlohmann-json.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Keys keep their file order, so a saved file reads in the order its fields are declared.
+using Json = nlohmann::ordered_json;
+
+// Two-space indented text; arrays and objects that fit in a short line stay on one line
+// ([x, y, z], {"ref": 10}), so a scene file stays readable.
+std::string DumpJson(const Json& value);
+
+// A short description of a value for error messages: "fast" in quotes, 1.5, true, null,
+// "an array", "an object".
+std::string DescribeJson(const Json& value);
+
+// Floats as the shortest decimal that reads back to the same float (0.2f is written 0.2, not
+// 0.200000003); NaN and infinities as the strings "NaN", "Infinity", "-Infinity".
+Json FloatToJson(float value);
+Json DoubleToJson(double value);
+
+// Parses text; on failure returns a discarded value and sets `error` (with line and column).
+Json ParseJson(const std::string& text, std::string& error);
+// Reads and parses a file; `error` is "cannot open file" or the parse error.
+Json ReadJsonFile(const std::string& path, std::string& error);
+// Writes through a temporary file renamed over the old one: a failed write keeps the old file.
+std::string WriteJsonFile(const std::string& path, const Json& value);
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/scene/JsonWriter.h"
+
+#include "engine/core/Debug.h"
+#include "engine/scene/AssetRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+std::string SaveContext::Where() const {
+  std::string w;
+  auto add = [&w](const std::string& part) { w += (w.empty() ? "" : ", ") + part; };
+  if (objectId > 0) add("object " + std::to_string(objectId) + " \"" + objectName + "\"");
+  if (!component.empty()) add("component " + component);
+  if (!path.empty()) {
+    std::string f;
+    for (const std::string& p : path) f += (f.empty() || p[0] == '[' ? "" : ".") + p;
+    add("field \"" + f + "\"");
+  }
+  return w;
+}
+
+void SaveContext::Warn(const std::string& message) const {
+  std::string w = Where();
+  Debug::LogWarning("scene: " + (file.empty() ? std::string("saving") : file) + ": " + (w.empty() ? "" : w + ": ") +
+                    message);
+}
+
+Json SaveContext::ObjectRef(const Object* target, bool minimal) const {
+  if (!Object::IsAlive(target)) return nullptr;
+  const auto* go = dynamic_cast<const GameObject*>(target);
+  const auto* component = dynamic_cast<const Component*>(target);
+  if (component) go = component->gameObject();
+  if (!go) return nullptr;
+  auto it = ids.find(go);
+  if (it == ids.end()) {
+    if (copy) return Json{{"instance", target->GetInstanceID()}};
+    Warn("the reference to \"" + go->name + "\" leaves what is saved; written as none");
+    return nullptr;
+  }
+  Json ref{{"ref", it->second}};
+  if (!component || minimal) return ref;
+  std::string type = ComponentRegistry::NameOf(*component);
+  if (type.empty()) {
+    Warn("the referenced component of \"" + go->name + "\" has an unregistered type; written as none");
+    return nullptr;
+  }
+  ref["component"] = type;
+  if (int index = type == "Transform" ? 0 : ComponentRegistry::IndexOn(*component); index > 0) ref["index"] = index;
+  return ref;
+}
+
+Json SaveContext::AssetRef(const Object* asset, const std::shared_ptr<Object>& keep) const {
+  if (!Object::IsAlive(asset)) return nullptr;
+  std::string path = AssetRegistry::PathOf(asset);
+  if (!path.empty()) return Json{{"asset", path}};
+  if (copy) {
+    if (keep && liveAssets) (*liveAssets)[asset->GetInstanceID()] = keep;
+    return Json{{"instance", asset->GetInstanceID()}};
+  }
+  Warn("the asset \"" + asset->name + "\" was not loaded from a file; written as none");
+  return nullptr;
+}
+
+Json SaveContext::PrefabRef(const Prefab& prefab) const {
+  if (!prefab.valid()) return nullptr;
+  if (GameObject* go = prefab.object()) return ObjectRef(go, true);
+  return Json{{"prefab", prefab.path()}};
+}
+
+}  // namespace engine
