@@ -62,13 +62,20 @@ class FieldList {
       return "list<" + TypeName<typename T::value_type>() + ">";
     else if constexpr (detail::IsOptional<T>::value) return "optional<" + TypeName<typename T::value_type>() + ">";
     else if constexpr (detail::IsRef<T>::value) return "ref";
-    else if constexpr (detail::IsSharedPtr<T>::value && std::is_base_of_v<Object, typename T::element_type>) return "asset";
+    else if constexpr (IsAssetPtr<T>()) return "asset";
     else if constexpr (std::is_same_v<T, Prefab>) return "prefab";
     else if constexpr (detail::IsEvent<T>::value) return "event";
     else return "record";
   }
 
  private:
+  template <class T>
+  static constexpr bool IsAssetPtr() {
+    if constexpr (detail::IsSharedPtr<T>::value)
+      return std::is_base_of_v<Object, typename T::element_type>;
+    else
+      return false;
+  }
   template <class T>
   static constexpr bool IsPlainRecord() {
     return std::is_class_v<T> && !detail::IsVector<T>::value && !detail::IsStdArray<T>::value &&
@@ -82,7 +89,7 @@ class FieldList {
   static std::string Value(T& v) {
     if constexpr (detail::IsRef<T>::value) {
       return NameOf(v.get());
-    } else if constexpr (detail::IsSharedPtr<T>::value && std::is_base_of_v<Object, typename T::element_type>) {
+    } else if constexpr (IsAssetPtr<T>()) {
       return NameOf(v.get());
     } else if constexpr (std::is_same_v<T, Prefab>) {
       if (!v.valid()) return "none";

@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr size_t kInlineWidth = 72;  // characters; containers shorter than this stay on one line
+constexpr size_t kInlineWidth = 100;  // characters; containers whose line fits stay on one line
 
 std::string Compact(const Json& v) {
   if (v.is_array()) {
@@ -31,9 +31,10 @@ std::string Compact(const Json& v) {
   return v.dump();
 }
 
-void Pretty(const Json& v, int indent, std::string& out) {
+// `used`: characters already on the line (indent and key).
+void Pretty(const Json& v, int indent, size_t used, std::string& out) {
   std::string flat = Compact(v);
-  if ((!v.is_array() && !v.is_object()) || v.empty() || flat.size() + static_cast<size_t>(indent) <= kInlineWidth) {
+  if ((!v.is_array() && !v.is_object()) || v.empty() || flat.size() + used <= kInlineWidth) {
     out += flat;
     return;
   }
@@ -45,8 +46,9 @@ void Pretty(const Json& v, int indent, std::string& out) {
     if (!first) out += ",\n";
     first = false;
     out += pad;
-    if (!array) out += Json(it.key()).dump() + ": ";
-    Pretty(it.value(), indent + 2, out);
+    std::string key = array ? std::string() : Json(it.key()).dump() + ": ";
+    out += key;
+    Pretty(it.value(), indent + 2, pad.size() + key.size(), out);
   }
   out += "\n" + std::string(static_cast<size_t>(indent), ' ') + (array ? "]" : "}");
 }
@@ -54,7 +56,7 @@ void Pretty(const Json& v, int indent, std::string& out) {
 
 std::string DumpJson(const Json& value) {
   std::string out;
-  Pretty(value, 0, out);
+  Pretty(value, 0, 0, out);
   return out + "\n";
 }
 

@@ -114,12 +114,6 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
     e.json = &o;
     ReadKey(o, "name", e.name, ctx);
     ctx.objectName = e.name;
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return it.key() == k; }) ==
-          std::end(kObjectKeys)) {
-        ctx.path = {it.key()};
-        ctx.Fail("unknown key");
-      }
     auto id = o.find("id");
     if (id == o.end() || !id->is_number_integer() || id->get<long long>() <= 0 || id->get<long long>() > INT_MAX)
       ctx.Fail("needs a positive integer \"id\"" + (id == o.end() ? std::string() : ", got " + DescribeJson(*id)));
@@ -128,6 +122,12 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
     if (auto dup = st.byId.find(e.id); dup != st.byId.end())
       ctx.Fail("duplicate id " + std::to_string(e.id) + " (also object #" + std::to_string(dup->second) + " \"" +
                st.objects[dup->second].name + "\")");
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return it.key() == k; }) ==
+          std::end(kObjectKeys)) {
+        ctx.path = {it.key()};
+        ctx.Fail("unknown key");
+      }
     ReadKey(o, "active", e.active, ctx);
     ReadKey(o, "layer", e.layer, ctx);
     ReadKey(o, "tag", e.tag, ctx);
