@@ -1,0 +1,59 @@
+#include "GameOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseInt(const std::string& text, int* out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string GameUsage() {
+  return "usage: glyphroll [--headless --frames N] [--data-dir DIR] [--level N] [--scene FILE] [--help]\n"
+         "  --headless      run without a window, in fixed steps of 1/60 s\n"
+         "  --frames N      number of headless frames (default 600)\n"
+         "  --data-dir DIR  keep the save file, preferences, log and analytics in DIR\n"
+         "  --level N       start at level N (counted from 0)\n"
+         "  --scene FILE    open this scene file instead of the bootstrap scene\n"
+         "  --help          show this text\n";
+}
+
+std::string ParseGameOptions(const std::vector<std::string>& args, GameOptions* out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* v) -> std::string {
+      if (i + 1 >= args.size()) return "option " + a + " needs a value";
+      *v = args[++i];
+      return {};
+    };
+    std::string v, err;
+    if (a == "--help" || a == "-h") {
+      out->help = true;
+    } else if (a == "--headless") {
+      out->headless = true;
+    } else if (a == "--frames") {
+      if (!(err = value(&v)).empty()) return err;
+      if (!ParseInt(v, &out->frames) || out->frames < 0) return "--frames expects a count of frames, got \"" + v + "\"";
+    } else if (a == "--data-dir") {
+      if (!(err = value(&v)).empty()) return err;
+      if (v.empty()) return "--data-dir expects a directory";
+      out->dataDir = v;
+    } else if (a == "--level") {
+      if (!(err = value(&v)).empty()) return err;
+      int level = 0;
+      if (!ParseInt(v, &level) || level < 0) return "--level expects a level number from 0, got \"" + v + "\"";
+      out->level = level;
+    } else if (a == "--scene") {
+      if (!(err = value(&v)).empty()) return err;
+      if (v.empty()) return "--scene expects a scene file";
+      out->scene = v;
+    } else {
+      return "unknown option \"" + a + "\"";
+    }
+  }
+  return {};
+}

@@ -1,0 +1,33 @@
+#include "game/GameComponents.h"
+
+#include <typeinfo>
+
+#include "engine/render/Material.h"
+#include "engine/scene/AssetRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ColorPallete.h"
+#include "game/DynamicPallete.h"
+#include "game/GameManager.h"
+#include "game/MaterialLoader.h"
+#include "game/Preloader.h"
+#include "game/SocialSdkInitializer.h"
+
+void RegisterGameComponents() {
+  using engine::ComponentRegistry;
+  ColorPallete::RegisterAssetLoader();
+  // The renderer's own material loader wins when it has one.
+  if (!engine::AssetRegistry::HasLoader(typeid(engine::Material))) RegisterMaterialAssetLoader();
+
+  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::RegisterMethod<GameManager>("NextLevel", &GameManager::NextLevel);
+  ComponentRegistry::RegisterMethod<GameManager>("ReloadLevel", &GameManager::ReloadLevel);
+  ComponentRegistry::RegisterMethod<GameManager>("LoadLevelNumber", &GameManager::LoadLevelNumber);
+  ComponentRegistry::RegisterMethod<GameManager>("TogglePause", &GameManager::TogglePause);
+  ComponentRegistry::RegisterMethod<GameManager>("PlayerFailed", &GameManager::PlayerFailed);
+  ComponentRegistry::RegisterMethod<GameManager>("PlayerWon", &GameManager::PlayerWon);
+  ComponentRegistry::RegisterMethod<GameManager>("ResetData", &GameManager::ResetData);
+  ComponentRegistry::RegisterMethod<GameManager>("ClearData", &GameManager::ClearData);
+  ComponentRegistry::Register<Preloader>("Preloader");
+  ComponentRegistry::Register<DynamicPallete>("DynamicPallete");
+  ComponentRegistry::Register<SocialSdkInitializer>("SocialSdkInitializer");
+}
