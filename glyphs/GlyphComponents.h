@@ -1,0 +1,23 @@
+#pragma once
+// Registration of the glyph library with the scene files: its components (by their type names),
+// the methods scene events may call, the names of its enumerations, and the loaders of glyph
+// and glyph set assets. The program calls RegisterGlyphComponents() once at start-up.
+//
+// Loaded glyphs are prepared as the draw input prepares a drawing (normalised, resampled every
+// 0.05), so drawings and targets are compared in the same units and stroke graphics show them
+// centred in their rectangles whatever box the file was authored in.
+// Depends on engine/scene, glyphs.
+#include <filesystem>
+
+#include "glyphs/Glyph.h"
+
+namespace Orvane::GlyphRecognition {
+
+// Idempotent.
+void RegisterGlyphComponents();
+
+// The glyph asset loader's preparation: Normalize, then Resample(kAssetSampleDistance).
+inline constexpr float kAssetSampleDistance = 0.05f;
+void PrepareLoadedGlyph(Glyph& glyph);
+
+}  // namespace Orvane::GlyphRecognition
