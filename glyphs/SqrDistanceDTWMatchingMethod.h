@@ -59,8 +59,8 @@ class SqrDistanceDTWMatchingMethod : public StrokeToStrokeMatchingMethod {
 
  private:
   void FillInterior();
-  // Target coordinates padded for the four-lane fill, and the row above the current strip.
-  std::vector<float> bx_, by_, topDirect_, topInverse_;
+  // Padded target coordinates and the row above the current strip, kept between calls.
+  std::vector<float> fillScratch_;
 };
 
 }  // namespace Orvane::GlyphRecognition

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "GlyphTestUtil.h"
-#include "glyphs/detail/DTWReference.h"
+#include "glyphs/detail/DTWFill.h"
 
 namespace {
 
@@ -116,39 +116,46 @@ TEST_F(DTWFixture, MemoryCostAtAlphaZeroIsThePlainSum) {
   EXPECT_EQ(m->aIndices, d->aIndices);
 }
 
-// BuildDTW fills the grids in a wavefront order; every cell and every tie must come out as the
-// textbook cell-by-cell order gives them. Grid points make ties common; a point that is not a
-// number and huge coordinates check that those propagate the same way too.
-TEST(DTW, BuildMatchesTheCellByCellOrderExactly) {
-  std::mt19937 rng(11);
-  SqrDistanceDTWMatchingMethod dtw;  // reused: scratch must not leak between pairs
-  Array2D<Node> refDirect, refInverse;
-  for (int trial = 0; trial < 300; ++trial) {
-    const int n = 2 + static_cast<int>(rng() % 14), m = 2 + static_cast<int>(rng() % 14);
-    auto randomStroke = [&](int count) {
-      std::vector<Vector2> pts;
-      for (int k = 0; k < count; ++k)
-        pts.emplace_back(static_cast<float>(rng() % 4) * 0.5f, static_cast<float>(rng() % 3) * 0.5f);
-      return pts;
-    };
-    std::vector<Vector2> a = randomStroke(n), b = randomStroke(m);
-    if (trial % 50 == 7) a[rng() % a.size()].x = std::nanf("");
-    if (trial % 50 == 9) b[rng() % b.size()].y = 3e38f;
-    dtw.srcStroke = MakeStroke(a);
-    dtw.tgtStroke = MakeStroke(b);
-    dtw.BuildDTW();
-    detail::BuildDTWReference(*dtw.srcStroke, *dtw.tgtStroke, refDirect, refInverse);
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < m; ++j) {
-        const Node fast[2] = {dtw.directDTW(i, j), dtw.inverseDTW(i, j)};
-        const Node ref[2] = {refDirect(i, j), refInverse(i, j)};
-        for (int g = 0; g < 2; ++g) {
-          ASSERT_EQ(std::memcmp(&fast[g].cost, &ref[g].cost, sizeof(float)), 0)
-              << "trial " << trial << " grid " << g << " cell " << i << "," << j << ": " << fast[g].cost << " vs " << ref[g].cost;
-          ASSERT_EQ(fast[g].prevNode, ref[g].prevNode) << "trial " << trial << " grid " << g << " cell " << i << "," << j;
+// BuildDTW fills the grids in a wavefront order, four or eight source rows at a time; every
+// cell and every tie must come out as the textbook cell-by-cell order gives them. Grid points make
+// ties common; a point that is not a number and huge coordinates check that those propagate the
+// same way. Sizes cover partial strips and targets shorter than the wavefront.
+TEST(DTW, EveryFillMatchesTheCellByCellOrderExactly) {
+  for (int lanes : {1, 4, 8, 0}) {
+    SCOPED_TRACE("lanes " + std::to_string(lanes));
+    detail::SetDTWFillLanes(lanes);
+    std::mt19937 rng(11);
+    SqrDistanceDTWMatchingMethod dtw;  // reused: scratch must not leak between pairs
+    Array2D<Node> refDirect, refInverse;
+    for (int trial = 0; trial < 300; ++trial) {
+      const int n = 2 + static_cast<int>(rng() % 30), m = 2 + static_cast<int>(rng() % 30);
+      auto randomStroke = [&](int count) {
+        std::vector<Vector2> pts;
+        for (int k = 0; k < count; ++k)
+          pts.emplace_back(static_cast<float>(rng() % 4) * 0.5f, static_cast<float>(rng() % 3) * 0.5f);
+        return pts;
+      };
+      std::vector<Vector2> a = randomStroke(n), b = randomStroke(m);
+      if (trial % 50 == 7) a[rng() % a.size()].x = std::nanf("");
+      if (trial % 50 == 9) b[rng() % b.size()].y = 3e38f;
+      dtw.srcStroke = MakeStroke(a);
+      dtw.tgtStroke = MakeStroke(b);
+      dtw.BuildDTW();
+      detail::BuildDTWReference(*dtw.srcStroke, *dtw.tgtStroke, refDirect, refInverse);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j) {
+          const Node fast[2] = {dtw.directDTW(i, j), dtw.inverseDTW(i, j)};
+          const Node ref[2] = {refDirect(i, j), refInverse(i, j)};
+          for (int g = 0; g < 2; ++g) {
+            ASSERT_EQ(std::memcmp(&fast[g].cost, &ref[g].cost, sizeof(float)), 0)
+                << "trial " << trial << " grid " << g << " cell " << i << "," << j << ": " << fast[g].cost << " vs "
+                << ref[g].cost;
+            ASSERT_EQ(fast[g].prevNode, ref[g].prevNode) << "trial " << trial << " grid " << g << " cell " << i << "," << j;
+          }
         }
-      }
+    }
   }
+  detail::SetDTWFillLanes(0);
 }
 
 }  // namespace
