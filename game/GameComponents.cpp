@@ -8,6 +8,7 @@
 #include "game/ColorPallete.h"
 #include "game/DynamicPallete.h"
 #include "game/GameManager.h"
+#include "game/GameState.h"
 #include "game/MaterialLoader.h"
 #include "game/Preloader.h"
 #include "game/SocialSdkInitializer.h"
@@ -18,6 +19,14 @@ void RegisterGameComponents() {
   // The renderer's own material loader wins when it has one.
   if (!engine::AssetRegistry::HasLoader(typeid(engine::Material))) RegisterMaterialAssetLoader();
 
+  engine::EnumNames::Register<GameState>({{"MAIN_MENU", GameState::MAIN_MENU},
+                                          {"GAMEPLAY", GameState::GAMEPLAY},
+                                          {"ENDGAME", GameState::ENDGAME},
+                                          {"PAUSE", GameState::PAUSE},
+                                          {"FINISH", GameState::FINISH},
+                                          {"FAILED", GameState::FAILED},
+                                          {"LOADING", GameState::LOADING},
+                                          {"TUTORIAL", GameState::TUTORIAL}});
   ComponentRegistry::Register<GameManager>("GameManager");
   ComponentRegistry::RegisterMethod<GameManager>("NextLevel", &GameManager::NextLevel);
   ComponentRegistry::RegisterMethod<GameManager>("ReloadLevel", &GameManager::ReloadLevel);

@@ -66,6 +66,11 @@ class GameManager : public engine::Behaviour {
     a("loadingScreen", loadingScreen);
     a("dynamicPallete", dynamicPallete);
     a("glyphColors", glyphColors);
+    // Run-time state: shown by the debug overlay, never read from or written to files.
+    if constexpr (!Archive::kLoading && !Archive::kSaving) {
+      a("currentState", currentState);
+      a("currentLevel", currentLevel);
+    }
   }
 
  private:

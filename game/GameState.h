@@ -12,18 +12,3 @@ enum class GameState : std::int32_t {
   LOADING = 6,
   TUTORIAL = 7,   // never entered
 };
-
-// "MAIN_MENU", "GAMEPLAY", ... (logs and the debug overlay).
-inline const char* GameStateName(GameState s) {
-  switch (s) {
-    case GameState::MAIN_MENU: return "MAIN_MENU";
-    case GameState::GAMEPLAY: return "GAMEPLAY";
-    case GameState::ENDGAME: return "ENDGAME";
-    case GameState::PAUSE: return "PAUSE";
-    case GameState::FINISH: return "FINISH";
-    case GameState::FAILED: return "FAILED";
-    case GameState::LOADING: return "LOADING";
-    case GameState::TUTORIAL: return "TUTORIAL";
-  }
-  return "UNKNOWN";
-}

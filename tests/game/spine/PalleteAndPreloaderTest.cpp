@@ -40,11 +40,12 @@ TEST_F(SpineWorld, PaletteApplierWithoutPalettesChangesNothing) {
   GameObject* go = Create("Palettes");
   auto* dp = go->AddComponent<DynamicPallete>();
   dp->ballMat = materials[2].get();
+  const engine::Color before = materials[2]->GetColor("_Color");
   glyphroll_test::LogCapture log;
   dp->AssignColors(3);
   EXPECT_EQ(dp->currentNumber, 0);
   EXPECT_EQ(dp->GetCurrentPallete(), nullptr);
-  EXPECT_FALSE(materials[2]->HasColor("_Color"));
+  EXPECT_EQ(materials[2]->GetColor("_Color"), before);
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "no palettes"));
 }
 
