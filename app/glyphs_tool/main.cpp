@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -33,6 +34,7 @@ const char* kUsage = R"(usage:
   glyphroll-glyphs eval --dataset FILE [--method NAME|all] [--templates 1,3,5,9] [--trials N]
                         [--seed S] [--partition subject|subject-speed] [--threads N] [--json]
   glyphroll-glyphs match --glyphset FILE --drawing FILE [--method NAME|all] [--assets DIR]
+                         [--prepare-targets]
   glyphroll-glyphs --help
 
 eval    Runs the user-dependent protocol on a labelled dataset: per partition (one per subject
@@ -48,7 +50,9 @@ eval    Runs the user-dependent protocol on a labelled dataset: per partition (o
 match   Matches one drawing (a glyph file in drawing units; it is normalised and resampled at
         0.05) against every glyph of a glyph set file (used as stored, as the game does) and
         prints the targets ranked by cost with their validity. Glyph paths in the set are
-        relative to --assets (default: the folder above the set file's folder).
+        relative to --assets (default: the folder above the set file's folder). Targets that
+        are not normalised are reported; --prepare-targets normalises and resamples copies of
+        them at 0.05 first (the stored assets are not changed).
 
 methods (--method, default all):
 )";
@@ -57,6 +61,7 @@ struct Args {
   std::map<std::string, std::string> values;
   bool json = false;
   bool help = false;
+  bool prepareTargets = false;
 };
 
 Args Parse(int argc, char** argv, int first, const std::vector<std::string>& allowed) {
@@ -67,6 +72,8 @@ Args Parse(int argc, char** argv, int first, const std::vector<std::string>& all
       a.help = true;
     } else if (k == "--json") {
       a.json = true;
+    } else if (k == "--prepare-targets") {
+      a.prepareTargets = true;
     } else if (std::find(allowed.begin(), allowed.end(), k) != allowed.end()) {
       if (i + 1 >= argc) throw std::invalid_argument(k + " needs a value");
       a.values[k] = argv[++i];
@@ -195,7 +202,31 @@ int RunMatch(const Args& a) {
   drawing->name = raw->name;
   std::cout << "drawing '" << drawing->name << "': " << drawing->Length() << " stroke(s); set '" << set->name << "': "
             << set->Length() << " entries\n";
-  const GR::GlyphArray targets = set->Glyphs();
+  GR::GlyphArray targets = set->Glyphs();
+  // Stored glyphs are matched as they are, so one that is not centred with its larger side 1
+  // (within rounding) cannot compare well with a normalised drawing.
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const GR::GlyphPtr& g = targets[i];
+    if (!g || g->Length() == 0) continue;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& st : g->strokes)
+      for (const auto& p : st->points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      }
+    const float side = std::max(maxX - minX, maxY - minY);
+    const bool normalised = std::fabs(side - 1) < 1e-3f && std::fabs(minX + maxX) < 1e-3f && std::fabs(minY + maxY) < 1e-3f;
+    if (a.prepareTargets) {
+      std::vector<GR::StrokePtr> copies;
+      for (const auto& st : g->strokes) copies.push_back(std::make_shared<GR::Stroke>(*st));
+      GR::GlyphPtr prepared = GR::Glyph::CreateGlyph(copies, kSampleDistance);
+      prepared->name = g->name;
+      targets[i] = prepared;
+    } else if (!normalised) {
+      std::cout << "warning: target " << i << " '" << g->name
+                << "' is not normalised (the game matches stored glyphs as they are; see --prepare-targets)\n";
+    }
+  }
   for (const MethodInfo* info : methods) {
     auto method = info->make();
     GR::GlyphMatchPtr best;
