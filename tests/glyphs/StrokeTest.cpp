@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "GlyphTestUtil.h"
+#include "engine/core/Debug.h"
 
 namespace {
 
@@ -85,6 +86,21 @@ TEST(Stroke, ItemOutsideTheRangeThrows) {
   EXPECT_EQ(s[1], Vector2(1, 0));
   EXPECT_THROW(s.Item(2), std::out_of_range);
   EXPECT_THROW(s.Item(-1), std::out_of_range);
+}
+
+TEST(Stroke, DrawStrokeDrawsEachSegmentScaledComponentWise) {
+  engine::Debug::SetGizmosEnabled(true);
+  engine::Debug::ClearGizmos();
+  Stroke({{5, 5}}).DrawStroke({0, 0}, {1, 1});
+  EXPECT_TRUE(engine::Debug::Gizmos().empty());  // a single point draws nothing
+
+  Stroke({{0, 0}, {1, 0}, {1, 1}}).DrawStroke({10, 20}, {2, 3});
+  const auto& lines = engine::Debug::Gizmos();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].a, engine::Vector3(10, 20, 0));
+  EXPECT_EQ(lines[0].b, engine::Vector3(12, 20, 0));
+  EXPECT_EQ(lines[1].b, engine::Vector3(12, 23, 0));
+  engine::Debug::ClearGizmos();
 }
 
 }  // namespace
