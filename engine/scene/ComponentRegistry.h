@@ -36,12 +36,14 @@ struct ComponentType {
   std::function<bool(const Component*)> isA;  // the component is a T (or derives from it)
 };
 
+struct ComponentOptions {
+  // Keys in files that no field asks for are ignored instead of failing the load.
+  bool allowUnknownKeys = false;
+};
+
 class ComponentRegistry {
  public:
-  struct Options {
-    // Keys in files that no field asks for are ignored instead of failing the load.
-    bool allowUnknownKeys = false;
-  };
+  using Options = ComponentOptions;
 
   // Registers T under `typeName`. Registering the same type again is harmless; another type
   // under a taken name is a programming error (std::logic_error).

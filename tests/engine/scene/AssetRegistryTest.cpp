@@ -1,3 +1,4 @@
+#include "engine/scene/JsonAsset.h"
 #include "tests/engine/scene/TestComponents.h"
 
 using namespace engine;
@@ -5,6 +6,13 @@ using namespace scenetest;
 
 namespace {
 class Other : public Object {};
+class Swatch : public Object {
+ public:
+  Color main;
+  std::vector<float> weights;
+  std::shared_ptr<TestAsset> linked;
+  template <class A> void Reflect(A& a) { a("main", main); a("weights", weights); a("linked", linked); }
+};
 class Assets : public SceneFixture {};
 }  // namespace
 
@@ -64,4 +72,21 @@ TEST_F(Assets, FailuresSayWhy) {
     EXPECT_FALSE(c.load(err));
     EXPECT_NE(err.find(c.expected), std::string::npos) << err;
   }
+}
+
+TEST_F(Assets, JsonRecordAssetsReadTheirFieldsAndName) {
+  RegisterJsonAssetLoader<Swatch>();
+  WriteAsset("things/a.txt", "alpha\n");
+  WriteAsset("swatches/Dusk.json", R"({"name": "Evening", "main": "#FF0000", "weights": [1, 2], "linked": {"asset": "things/a.txt"}})");
+  WriteAsset("swatches/Bad.json", R"({"main": "#FF0000", "weights": [1, "two"]})");
+  std::string err;
+  auto dusk = AssetRegistry::Load<Swatch>("swatches/Dusk.json", &err);
+  ASSERT_TRUE(dusk) << err;
+  EXPECT_EQ(dusk->name, "Evening");
+  EXPECT_EQ(dusk->main, Color::red());
+  EXPECT_EQ(dusk->weights, (std::vector<float>{1, 2}));
+  ASSERT_TRUE(dusk->linked);
+  EXPECT_EQ(dusk->linked->text, "alpha");
+  EXPECT_FALSE(AssetRegistry::Load<Swatch>("swatches/Bad.json", &err));
+  EXPECT_NE(err.find(R"(field "weights[1]": expected a number, got "two")"), std::string::npos) << err;
 }
