@@ -9,6 +9,7 @@
 #include "game/DynamicPallete.h"
 #include "game/GameManager.h"
 #include "game/GameState.h"
+#include "game/LevelComponents.h"
 #include "game/MaterialLoader.h"
 #include "game/Preloader.h"
 #include "game/SocialSdkInitializer.h"
@@ -39,4 +40,5 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Preloader>("Preloader");
   ComponentRegistry::Register<DynamicPallete>("DynamicPallete");
   ComponentRegistry::Register<SocialSdkInitializer>("SocialSdkInitializer");
+  RegisterLevelComponents();
 }

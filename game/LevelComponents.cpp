@@ -1,0 +1,47 @@
+#include "game/LevelComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "game/FireworksController.h"
+#include "game/GameplayUI.h"
+#include "game/GlyphBall.h"
+#include "game/GlyphCastIndicator.h"
+#include "game/GlyphDestroyer.h"
+#include "game/LossUI.h"
+#include "game/MoveBalls.h"
+#include "game/RagdollController.h"
+#include "game/Tutorial.h"
+#include "game/WinUI.h"
+#include "game/WizardController.h"
+#include "glyphs/GlyphDrawer.h"
+
+void RegisterLevelComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<MoveBalls>("MoveBalls");
+  ComponentRegistry::Register<GlyphBall>("GlyphBall");
+  ComponentRegistry::Register<GlyphDestroyer>("GlyphDestroyer");
+  ComponentRegistry::RegisterMethod<GlyphDestroyer>("GlyphCast", &GlyphDestroyer::GlyphCast);
+  ComponentRegistry::Register<WizardController>("WizardController");
+  ComponentRegistry::RegisterMethod<WizardController>("Ragdoll", &WizardController::Ragdoll);
+  ComponentRegistry::Register<RagdollController>("RagdollController");
+  ComponentRegistry::Register<Tutorial>("Tutorial");
+  ComponentRegistry::Register<FireworksController>("FireworksController");
+  ComponentRegistry::RegisterMethod<FireworksController>("PlayerWon", &FireworksController::PlayerWon);
+  ComponentRegistry::Register<GameplayUI>("GameplayUI");
+  ComponentRegistry::RegisterMethod<GameplayUI>("ShowPanel", &GameplayUI::ShowPanel);
+  ComponentRegistry::RegisterMethod<GameplayUI>("HidePanel", &GameplayUI::HidePanel);
+  ComponentRegistry::RegisterMethod<GameplayUI>("SetProgressBar", &GameplayUI::SetProgressBar);
+  ComponentRegistry::RegisterMethod<GameplayUI>("UpdateScore", &GameplayUI::UpdateScore);
+  ComponentRegistry::Register<WinUI>("WinUI");
+  ComponentRegistry::RegisterMethod<WinUI>("NextButtonPressed", &WinUI::NextButtonPressed);
+  ComponentRegistry::Register<LossUI>("LossUI");
+  ComponentRegistry::RegisterMethod<LossUI>("Restart", &LossUI::Restart);
+  ComponentRegistry::Register<GlyphCastIndicator>("GlyphCastIndicator");
+  ComponentRegistry::RegisterMethod<GlyphCastIndicator>("GlyphCastResult", &GlyphCastIndicator::GlyphCastResult);
+
+  // The drawers read the ball chain's flag. Outside a level (no ball chain open, e.g. the glyph
+  // sandbox) they are told every cast hit, as the glyph library expects.
+  Orvane::GlyphRecognition::GlyphDrawer::hasTargetsSource = [] {
+    return MoveBalls::hasTargets || engine::FindObjectOfType<MoveBalls>() == nullptr;
+  };
+}
