@@ -34,7 +34,7 @@ void TweenCore::Advance(float dt) {
     elapsed -= static_cast<float>(skip) * duration;
     completedLoops += skip;
   }
-  auto call = [this](const std::function<void()>& fn) {
+  auto call = [](const std::function<void()>& fn) {
     if (!fn) return;
     auto copy = fn;  // the callback may replace or drop itself
     copy();

@@ -1,0 +1,60 @@
+#pragma once
+// What the UI looks like this frame, for the renderer: per canvas, in drawing order, one vertex
+// and index array and the batches that share a texture. Built on the CPU from the canvases (no
+// GL here); engine/backend draws it (see the renderer notes of the UI toolkit).
+//
+// Positions: overlay canvases in screen pixels (origin bottom-left, z = 0); world-space canvases
+// in world units, to be drawn with their camera. Colours are straight (not premultiplied) alpha,
+// already multiplied by the canvas-renderer colour, the canvas groups and the material colour.
+// Depends on engine/ui, engine/render (Texture2D, Camera).
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+struct UiDrawVertex {
+  Vector3 position;
+  Vector2 uv;
+  Color32 color;
+};
+
+struct UiDrawBatch {
+  const Texture2D* texture = nullptr;  // never none: plain white when the graphic has none
+  uint32_t firstIndex = 0;             // into the canvas's indices
+  uint32_t indexCount = 0;
+};
+
+struct UiCanvasDraw {
+  Ref<Canvas> canvas;
+  bool overlay = true;
+  int sortingOrder = 0;
+  // World space: the camera that sees the canvas (its event camera). None for overlays.
+  Ref<Camera> camera;
+  std::vector<UiDrawVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle, into `vertices`
+  std::vector<UiDrawBatch> batches;
+};
+
+class UiDrawList {
+ public:
+  // Lays the canvases out, rebuilds stale graphic meshes and collects this frame's geometry:
+  // world-space canvases first (farthest from their camera first), then overlay canvases by
+  // sortingOrder (ties: enable order). Graphics that are fully transparent through their
+  // canvas-renderer colour or canvas groups are skipped.
+  void Build();
+  const std::vector<UiCanvasDraw>& canvases() const { return canvases_; }
+  int graphicCount() const { return graphics_; }
+  int triangleCount() const;
+
+ private:
+  std::vector<UiCanvasDraw> canvases_;
+  int graphics_ = 0;
+};
+
+}  // namespace engine
