@@ -4,14 +4,20 @@
 //   from-scene SCENE OUT write the spline of a scene file as a text file
 // Depends on: splines, engine/core (a headless scene holds the spline while it is worked on).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/SceneFile.h"
 #include "splines/Bendara.h"
 #include "splines/BendaraFile.h"
+#include "splines/SplineComponents.h"
+#ifdef GLYPHROLL_SPLINE_TOOL_WITH_GAME
+#include "game/GameComponents.h"
+#endif
 
 namespace {
 
@@ -88,7 +94,15 @@ int Resave(const std::string& in, const std::string& out) {
 }
 
 int FromScene(const std::string& scenePath, const std::string& out) {
-  const std::string loadError = engine::SceneManager::LoadSceneNow(scenePath);
+  // Level scenes hold game components besides the track; register every type the tool knows.
+#ifdef GLYPHROLL_SPLINE_TOOL_WITH_GAME
+  RegisterGameComponents();
+#endif
+  Tarnwick::RegisterSplineComponents();
+  engine::SceneFile::Install();
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(scenePath, ec).string();
+  const std::string loadError = engine::SceneManager::LoadSceneNow(ec ? scenePath : absolute);
   if (!loadError.empty()) return Fail(loadError);
   auto* spline = engine::FindObjectOfType<Tarnwick::Bendara>(true);
   if (!spline) return Fail("scene " + scenePath + ": no spline (Bendara component) in it");
