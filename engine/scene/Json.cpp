@@ -13,7 +13,16 @@ namespace engine {
 namespace {
 constexpr size_t kInlineWidth = 100;  // characters; containers whose line fits stay on one line
 
+// Shortest text that reads back to the same double (the library's own printer is not always the
+// shortest, which turns a float's 3.000583 into 3.0005829999999998).
+std::string Number(double d) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+}
+
 std::string Compact(const Json& v) {
+  if (v.is_number_float() && std::isfinite(v.get<double>())) return Number(v.get<double>());
   if (v.is_array()) {
     std::string s = "[";
     for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Compact(v[i]);

@@ -1,10 +1,32 @@
 #include "engine/scene/JsonWriter.h"
 
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
+
+Json JsonWriter::RotationToJson(Quaternion q, bool exact) {
+  auto same = [](Quaternion a, Quaternion b) {
+    return (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) ||
+           (a.x == -b.x && a.y == -b.y && a.z == -b.z && a.w == -b.w);
+  };
+  if (!exact) {
+    Vector3 e = q.eulerAngles();
+    auto wrap = [](float d) { return d > 180.0f ? d - 360.0f : d; };
+    e = {wrap(e.x), wrap(e.y), wrap(e.z)};
+    for (int digits = 0; digits <= 6; ++digits) {
+      double scale = std::pow(10.0, digits);
+      auto round = [scale](float d) { return static_cast<float>(std::round(d * scale) / scale); };
+      Vector3 c{round(e.x), round(e.y), round(e.z)};
+      if (same(Quaternion::Euler(c), q)) return Floats({c.x, c.y, c.z});
+    }
+    if (same(Quaternion::Euler(e), q)) return Floats({e.x, e.y, e.z});
+  }
+  return Floats({q.x, q.y, q.z, q.w});
+}
 
 std::string SaveContext::Where() const {
   std::string w;

@@ -78,13 +78,17 @@ class JsonWriter {
   template <class T>
   static Json Write(T& v, SaveContext& ctx);
 
+  // Euler degrees [x, y, z] in the plainest form that reads back to exactly this quaternion
+  // ([0, 90, 0] rather than [0, 89.99999, 0]); [x, y, z, w] when no Euler form does, and always
+  // in copies. So a saved rotation loads bit for bit.
+  static Json RotationToJson(Quaternion q, bool exact);
+
  private:
   static Json Floats(std::initializer_list<float> values) {
     Json a = Json::array();
     for (float f : values) a.push_back(FloatToJson(f));
     return a;
   }
-  static float Degrees180(float d) { return d > 180.0f ? d - 360.0f : d; }
 
   Json& object_;
   SaveContext& ctx_;
@@ -115,9 +119,7 @@ Json JsonWriter::Write(T& v, SaveContext& ctx) {
   } else if constexpr (std::is_same_v<T, Vector4>) {
     return Floats({v.x, v.y, v.z, v.w});
   } else if constexpr (std::is_same_v<T, Quaternion>) {
-    if (ctx.copy) return Floats({v.x, v.y, v.z, v.w});
-    Vector3 e = v.eulerAngles();
-    return Floats({Degrees180(e.x), Degrees180(e.y), Degrees180(e.z)});
+    return RotationToJson(v, ctx.copy);
   } else if constexpr (std::is_same_v<T, Color>) {
     return Floats({v.r, v.g, v.b, v.a});
   } else if constexpr (std::is_same_v<T, Rect>) {

@@ -120,29 +120,6 @@ class SceneFiles : public SceneFixture {
   }
 };
 
-// Numbers compared within float precision (rotations go through Euler angles), the rest exactly.
-void ExpectJsonNear(const Json& a, const Json& b, const std::string& at = "$") {
-  if (a.is_number() && b.is_number()) {
-    double x = a.get<double>(), y = b.get<double>();
-    EXPECT_NEAR(x, y, 1e-4 * std::max(1.0, std::fabs(x))) << at;
-    return;
-  }
-  ASSERT_EQ(a.type(), b.type()) << at << ": " << a.dump() << " vs " << b.dump();
-  if (a.is_array() || a.is_object()) {
-    ASSERT_EQ(a.size(), b.size()) << at << ": " << a.dump() << " vs " << b.dump();
-    if (a.is_array()) {
-      for (size_t i = 0; i < a.size(); ++i) ExpectJsonNear(a[i], b[i], at + "[" + std::to_string(i) + "]");
-    } else {
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        ASSERT_TRUE(b.contains(it.key())) << at << "." << it.key();
-        ExpectJsonNear(*it, b[it.key()], at + "." + it.key());
-      }
-    }
-    return;
-  }
-  EXPECT_EQ(a, b) << at;
-}
-
 }  // namespace
 
 TEST_F(SceneFiles, HandWrittenFileFillsEveryFieldKind) {
@@ -161,7 +138,34 @@ TEST_F(SceneFiles, SavedSceneLoadsBackTheSameAndSavesTheSame) {
   CurrentAtmosphere() = Atmosphere{};
   ASSERT_EQ(SceneFile::LoadJson(Json::parse(DumpJson(saved)), *scene, "saved"), "");
   ExpectKitchenScene();
-  ExpectJsonNear(SceneFile::ToJson(*scene), saved);
+  // Floats and rotations are written so that they read back bit for bit: the second save is the
+  // same text.
+  EXPECT_EQ(DumpJson(SceneFile::ToJson(*scene)), DumpJson(saved));
+}
+
+TEST_F(SceneFiles, FloatsAndRotationsReadBackBitForBit) {
+  GameObject* go = Create("Exact");
+  auto* k = go->AddComponent<Kitchen>();
+  k->f = 1.0f / 3.0f;
+  k->d = 1.0 / 3.0;
+  k->v3 = {1e-7f, 3.4e38f, -INFINITY};
+  k->q = Quaternion::AngleAxis(37.3f, Vector3(1, 2, 3).normalized());
+  go->transform()->SetLocalRotation(Quaternion::Euler(10.5f, -33.25f, 170));
+  Quaternion local = go->transform()->localRotation();
+  Json saved = Json::parse(DumpJson(SceneFile::ToJson(*scene)));
+  scene = SceneManager::CreateScene("Test");
+  ASSERT_EQ(SceneFile::LoadJson(saved, *scene, "exact"), "");
+  auto* back = FindComponent<Kitchen>("Exact");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->f, 1.0f / 3.0f);
+  EXPECT_EQ(back->d, 1.0 / 3.0);
+  EXPECT_TRUE(back->v3.ExactlyEquals({1e-7f, 3.4e38f, -INFINITY}));
+  auto same = [](Quaternion a, Quaternion b) {  // q and -q are one rotation
+    float s = (a.w < 0) == (b.w < 0) ? 1.0f : -1.0f;
+    return a.x == s * b.x && a.y == s * b.y && a.z == s * b.z && a.w == s * b.w;
+  };
+  EXPECT_TRUE(same(back->q, Quaternion::AngleAxis(37.3f, Vector3(1, 2, 3).normalized()))) << DumpJson(saved);
+  EXPECT_TRUE(same(back->transform()->localRotation(), local)) << DumpJson(saved);
 }
 
 TEST_F(SceneFiles, AwakeRunsInFileOrderAfterEveryReferenceIsResolved) {
