@@ -11,7 +11,7 @@
 namespace engine {
 
 // RGBA8 pixels read back from a framebuffer, rows top to bottom (as image files store them).
-struct Image {
+struct FrameImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
 
@@ -35,7 +35,7 @@ class GraphicsContext {
   // "<GL renderer> | <GL version>".
   std::string deviceName() const;
   // Reads the framebuffer's colour (after the frame is drawn, before Present on a window).
-  Image ReadPixels() const;
+  FrameImage ReadPixels() const;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ class RenderTest : public OffscreenWorld {
 
 TEST_F(RenderTest, EmptySceneShowsTheBackgroundColourInEveryCorner) {
   AddMesh(Primitives::Cube(), Color::red(), {0, 0, 0});
-  Image img = Draw();
+  FrameImage img = Draw();
   ASSERT_EQ(img.width, kWidth);
   for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
     Color c = img.At(x, y);
@@ -67,7 +67,7 @@ TEST_F(RenderTest, LitRedCubeIsReddishAndBrighterOnTheLitSide) {
   sun->transform()->SetRotation(Quaternion::LookRotation({1, 0, 0.3f}));
   MeshRenderer* cube = AddMesh(Primitives::Cube(), Color::red(), {0, 0, 0});
   cube->transform()->SetRotation(Quaternion::Euler(0, 45, 0));  // show the -x and +x faces... and ±z
-  Image img = Draw();
+  FrameImage img = Draw();
   Color centre = img.At(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, 0.1f);
   EXPECT_GT(centre.r, 3 * centre.g);
@@ -88,7 +88,7 @@ TEST_F(RenderTest, FogPullsAFarObjectTowardTheFogColour) {
   RenderSettings::fogMode = FogMode::Linear;
   RenderSettings::fogStartDistance = 5;
   RenderSettings::fogEndDistance = 40;
-  Image img = Draw();
+  FrameImage img = Draw();
   Vector3 nearPx = camera->WorldToScreenPoint({-1.2f, 0, 0});
   Vector3 farPx = camera->WorldToScreenPoint({6, 0, 25});
   Color n = img.At(static_cast<int>(nearPx.x), kHeight - 1 - static_cast<int>(nearPx.y));
@@ -116,9 +116,9 @@ TEST_F(RenderTest, OnlyFrontFacesAreDrawnAndColourChangesShowNextFrame) {
   away->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
   for (auto* r : {facing, away}) r->sharedMaterial()->shader = ShaderKind::Unlit;
   Color bg = camera->backgroundColor;
-  Image img = Draw();
+  FrameImage img = Draw();
   Vector3 l = camera->WorldToScreenPoint({-1.5f, 0, 0}), r = camera->WorldToScreenPoint({1.5f, 0, 0});
-  auto at = [&](const Image& im, Vector3 p) { return im.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)); };
+  auto at = [&](const FrameImage& im, Vector3 p) { return im.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)); };
   EXPECT_GT(at(img, l).r, 0.97f);
   EXPECT_NEAR(at(img, r).b, bg.b, 0.01f) << "a back face is culled";
   // The renderer's own copy repaints only that renderer.
@@ -138,7 +138,7 @@ TEST_F(RenderTest, AdditiveParticlesBrightenTheFrameWhereTheyAre) {
   ps->shapeRadius = 0;
   ps->Emit(1);
   camera->backgroundColor = Color::black();
-  Image img = Draw();
+  FrameImage img = Draw();
   EXPECT_EQ(renderer_->stats().particles, 1);
   Color centre = img.At(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, 0.9f) << "the soft dot is full at its centre";
@@ -160,7 +160,7 @@ TEST_F(RenderTest, GizmosShowOnlyWithTheOverlayOn) {
   renderer_->showGizmos = false;
   EXPECT_LT(Draw().At(kWidth / 2, kHeight / 2).g, 0.02f);
   renderer_->showGizmos = true;
-  Image img = Draw();
+  FrameImage img = Draw();
   renderer_->showGizmos = false;
   EXPECT_EQ(renderer_->stats().gizmos, 2);
   EXPECT_GT(img.At(kWidth / 2, kHeight / 2).g, 0.97f);
@@ -172,7 +172,7 @@ TEST_F(RenderTest, GizmosShowOnlyWithTheOverlayOn) {
 
 TEST_F(RenderTest, ScreenshotIsWrittenAsPngAndBadPathsAreReported) {
   AddMesh(Primitives::Sphere(), Color::white(), {0, 0, 0});
-  Image img = Draw();
+  FrameImage img = Draw();
   std::string path = ::testing::TempDir() + "render_test_shot.png";
   std::string error;
   ASSERT_TRUE(img.WritePng(path, &error)) << error;

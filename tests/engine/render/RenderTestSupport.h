@@ -32,9 +32,9 @@ class OffscreenWorld : public HeadlessWorld {
   }
   // Draws a frame and reads it back. With GLYPHROLL_RENDER_DUMP=<dir> the frame is also saved
   // as <dir>/<test name>.png, for looking at a failure.
-  engine::Image Draw() {
+  engine::FrameImage Draw() {
     renderer_->Render(*context_);
-    engine::Image img = context_->ReadPixels();
+    engine::FrameImage img = context_->ReadPixels();
     if (const char* dir = std::getenv("GLYPHROLL_RENDER_DUMP")) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       img.WritePng(std::string(dir) + "/" + info->name() + ".png");

@@ -17,7 +17,7 @@ TEST(SdlWindowContext, OpensAWindowWithAGLContextThatDrawsAndReadsBack) {
   EXPECT_EQ(engine::Input::screenSize().x, 64.0f);
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  engine::Image img = window->ReadPixels();
+  engine::FrameImage img = window->ReadPixels();
   EXPECT_GT(img.At(10, 10).r, 0.99f);
   EXPECT_TRUE(window->PumpEvents());
   window->Present();

@@ -1,0 +1,37 @@
+#pragma once
+// Draws the UI toolkit's draw list over a rendered frame: world-space canvases with their camera
+// (depth-tested against the scene, so a ball hides the glyph of the ball behind it), then overlay
+// canvases in screen pixels. Straight alpha blending.
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "engine/backend/GLProgram.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class GpuResources;
+class Renderer;
+
+class UiRenderer {
+ public:
+  // Needs a current GL context; false with `error` when the shader doesn't build.
+  bool Init(std::string* error = nullptr);
+  ~UiRenderer();
+  // Builds this frame's draw list and draws it into the bound framebuffer of `width` × `height`.
+  void Draw(GpuResources& resources, int width, int height);
+  // Installs Draw as the renderer's UI pass.
+  void AttachTo(Renderer& renderer);
+  const UiDrawList& drawList() const { return list_; }
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  void DrawCanvas(const UiCanvasDraw& canvas, GpuResources& resources);
+  GLProgram program_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  UiDrawList list_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine
