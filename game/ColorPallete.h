@@ -1,16 +1,13 @@
 #pragma once
-// A level palette: the sixteen colours one level is painted with. A data asset, loaded from
-// assets/palettes/*.json and owned by the asset registry.
-// Depends on: engine/core Object, engine/math Color, engine/scene (loader).
+// A level palette: the sixteen colours one level is painted with. A data asset owned by the asset
+// registry, loaded from assets/palettes/*.json: {"name": "Dusk", "PlayerColor": [r, g, b, a], ...};
+// a colour left out stays opaque black, an unknown key fails the load.
+// Depends on: engine/core Object, engine/math Color.
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
 class ColorPallete : public engine::Object {
  public:
-  // Lets the asset registry load palettes: {"name": "Dusk", "PlayerColor": [r, g, b, a], ...}.
-  // A colour left out stays opaque black; an unknown key fails the load.
-  static void RegisterAssetLoader();
-
   engine::Color PlayerColor;                 // wizard material, "_Color"
   engine::Color PlayerEmission;              // wizard material, "_EmissionColor"
   engine::Color BallColor;                   // ball material, "_Color"

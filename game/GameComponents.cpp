@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonAsset.h"
 #include "game/ColorPallete.h"
 #include "game/DynamicPallete.h"
 #include "game/GameManager.h"
@@ -16,7 +17,7 @@
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
-  ColorPallete::RegisterAssetLoader();
+  engine::RegisterJsonAssetLoader<ColorPallete>();
   // The renderer's own material loader wins when it has one.
   if (!engine::AssetRegistry::HasLoader(typeid(engine::Material))) RegisterMaterialAssetLoader();
 

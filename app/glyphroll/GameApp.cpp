@@ -11,6 +11,8 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "glyphs/GlyphComponents.h"
+#include "splines/SplineComponents.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
@@ -21,6 +23,8 @@ std::string GameApp::Start() {
   if (!options_.dataDir.empty()) engine::Application::SetPersistentDataPath(options_.dataDir);
   engine::Log::InstallAsDebugSink();
   RegisterEngineTypesUsedByTheGame();
+  Orvane::GlyphRecognition::RegisterGlyphComponents();
+  Tarnwick::RegisterSplineComponents();
   RegisterGameComponents();
   engine::SceneFile::Install();
 
