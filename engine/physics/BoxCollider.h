@@ -20,6 +20,8 @@ class BoxCollider : public Collider {
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
+  template <class Archive> void Reflect(Archive& a) { a("center", center); a("size", size); }
+
  private:
   std::unique_ptr<btBoxShape> shape_;
   Vector3 builtSize_, builtScale_;

@@ -14,6 +14,8 @@ void MeshCollider::SetMesh(const std::vector<Vector3>& vertices, const std::vect
   detail::PhysicsWorld::Get().Remove(body());
   scaled_.reset();
   shape_.reset();
+  vertices_ = vertices;
+  triangles_ = triangles;
   mesh_ = std::make_unique<btTriangleMesh>();
   triangleCount_ = 0;
   const int n = static_cast<int>(vertices.size());

@@ -21,6 +21,10 @@ class MeshCollider : public Collider {
   void SetMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles);
   int triangleCount() const { return triangleCount_; }
 
+  // Scene files store the mesh as "vertices" and "triangles"; the shape is rebuilt after loading.
+  template <class Archive> void Reflect(Archive& a) { a("vertices", vertices_); a("triangles", triangles_); }
+  void OnAfterDeserialize() { SetMesh(std::vector<Vector3>(vertices_), std::vector<int>(triangles_)); }
+
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
 
@@ -30,6 +34,8 @@ class MeshCollider : public Collider {
   std::unique_ptr<btScaledBvhTriangleMeshShape> scaled_;
   Vector3 builtScale_;
   int triangleCount_ = 0;
+  std::vector<Vector3> vertices_;
+  std::vector<int> triangles_;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneFile.h"
 #include "tests/engine/HeadlessWorld.h"
 
 namespace {
@@ -145,6 +147,23 @@ TEST_F(PhysicsTest, RayStartingInsideABoxDoesNotHitIt) {
   Box({0, 0, 0}, {2, 2, 2});
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
+}
+
+TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
+  engine::RegisterPhysicsComponents();
+  const engine::Json file = engine::Json::parse(R"({"name": "Colliders", "objects": [
+    {"id": 1, "name": "Floor", "transform": {"position": [0, -1, 0]}, "components": [
+      {"type": "MeshCollider", "vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]],
+       "triangles": [0, 2, 1, 0, 3, 2]}]},
+    {"id": 2, "name": "Crate", "layer": 8, "transform": {"position": [3, 0, 0]}, "components": [
+      {"type": "BoxCollider", "size": [1, 4, 1]}]}]})");
+  const std::string error = engine::SceneFile::LoadJson(file, *scene, "colliders");
+  ASSERT_TRUE(error.empty()) << error;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
+  ExpectNear(hit.point, {0, -1, 0}, "floor mesh");
+  ASSERT_TRUE(Physics::Raycast({3, 10, 0}, {0, -1, 0}, 100, 1 << 8, hit));
+  ExpectNear(hit.point, {3, 2, 0}, "crate on layer 8");
 }
 
 }  // namespace
