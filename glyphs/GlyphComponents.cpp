@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/core/Scene.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
@@ -24,6 +25,25 @@ namespace Orvane::GlyphRecognition {
 void PrepareLoadedGlyph(Glyph& glyph) {
   glyph.Normalize();
   glyph.Resample(kAssetSampleDistance);
+}
+
+namespace {
+std::shared_ptr<engine::Material>& Brush() {
+  static std::shared_ptr<engine::Material> brush;
+  return brush;
+}
+}  // namespace
+
+engine::Material* StrokeBrushMaterial() {
+  std::shared_ptr<engine::Material>& brush = Brush();
+  if (!brush || !engine::Object::IsAlive(brush.get())) {
+    static std::unique_ptr<engine::Texture2D> texture = engine::ProceduralTextures::SoftLine(64, 32);
+    texture->name = "StrokeBrush";
+    brush = std::make_shared<engine::Material>("StrokeBrush", engine::ShaderKind::Unlit);
+    brush->SetColor(engine::Color::white());
+    brush->SetMainTexture(texture.get());
+  }
+  return brush.get();
 }
 
 void RegisterGlyphComponents() {
@@ -61,6 +81,9 @@ void RegisterGlyphComponents() {
   ComponentRegistry::RegisterMethod<SampleListener>("GlyphCastResult", &SampleListener::GlyphCastResult);
   ComponentRegistry::RegisterMethod<GlyphSandbox>("SelectMethod", &GlyphSandbox::SelectMethod);
   ComponentRegistry::RegisterMethod<GlyphSandbox>("Recast", &GlyphSandbox::Recast);
+
+  StrokeBrushMaterial();
+  engine::AssetRegistry::Add(kStrokeBrushAsset, Brush());
 
   engine::AssetRegistry::RegisterLoader<Glyph>([](const std::string& path, std::string& error) -> GlyphPtr {
     try {

@@ -9,12 +9,19 @@
 // Depends on engine/scene, glyphs.
 #include <filesystem>
 
+#include "engine/render/Material.h"
 #include "glyphs/Glyph.h"
 
 namespace Orvane::GlyphRecognition {
 
 // Idempotent.
 void RegisterGlyphComponents();
+
+// The stroke brush: an unlit white material whose texture is a soft-edged line repeating along u,
+// so ribbons look drawn. Scenes name it {"asset": "builtin/StrokeBrush"} (registered by
+// RegisterGlyphComponents); alive for the whole run.
+inline constexpr const char* kStrokeBrushAsset = "builtin/StrokeBrush";
+engine::Material* StrokeBrushMaterial();
 
 // The glyph asset loader's preparation: Normalize, then Resample(kAssetSampleDistance).
 inline constexpr float kAssetSampleDistance = 0.05f;
