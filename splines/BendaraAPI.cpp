@@ -8,6 +8,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "splines/Bendara.h"
 #include "splines/SplineCreationClass.h"
 #include "splines/detail/GraphHelpers.h"
@@ -47,6 +49,18 @@ void BendaraAPI::Bendara_Set_Reference_Axis(BendaraData& data, RefAxis axis) {
 }
 
 RefAxis BendaraAPI::Bendara_Get_Reference_Axis(const BendaraData& data) { return data.SplineSettings.ReferenceAxis; }
+
+engine::GameObject* BendaraAPI::AddMeshHolder(BendaraData& data, const std::string& modifierName) {
+  Bendara* owner = data.Bendara.get();
+  engine::GameObject* go = engine::GameObject::Create(modifierName, owner ? owner->gameObject()->scene() : nullptr);
+  if (owner) go->transform()->SetParent(owner->transform(), false);
+  go->transform()->SetLocalPosition(Vector3::zero());
+  if (modifierName != "DeformedMesh") {
+    go->AddComponent<engine::MeshRenderer>();
+    go->AddComponent<engine::MeshFilter>();
+  }
+  return go;
+}
 
 Vector2 BendaraAPI::Vector2_Rotate_Around_Pivot(Vector2 p, float aDegree) {
   float a = aDegree * engine::Mathf::Deg2Rad;

@@ -32,6 +32,9 @@ class BendaraAPI {
   static int Bendara_Get_Smoothness(const BendaraData& bendaraData);
   static void Bendara_Set_Reference_Axis(BendaraData& bendaraData, RefAxis axis);
   static RefAxis Bendara_Get_Reference_Axis(const BendaraData& bendaraData);
+  // A child object `modifierName` of the spline object at local (0, 0, 0) for a spline mesh; it
+  // gets a mesh renderer and a mesh filter unless the name is exactly "DeformedMesh".
+  static engine::GameObject* AddMeshHolder(BendaraData& bendaraData, const std::string& modifierName);
   // Rotates the point about the origin, counter-clockwise, by `aDegree` degrees.
   static engine::Vector2 Vector2_Rotate_Around_Pivot(engine::Vector2 aPoint, float aDegree);
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/splines/SplineWorld.h"
 
 namespace {
@@ -229,6 +231,18 @@ TEST_F(Building, InsertAtIndexKeepsToTheNodeCountAndJunctionEnds) {
   API::Branch_Add_Node_At_Index(*data, other, interiorOfOther, 1);
   EXPECT_EQ(BranchAt(other).Nodes.size(), 2u) << "a node of another branch only joins at an end";
   ExpectGraphConsistent();
+}
+
+TEST_F(Building, MeshHoldersHangUnderTheSplineObject) {
+  spline->transform()->SetPosition({4, 0, 0});
+  engine::GameObject* plane = API::AddMeshHolder(*data, "PlaneMesh");
+  engine::GameObject* deformed = API::AddMeshHolder(*data, "DeformedMesh");
+  EXPECT_EQ(plane->transform()->parent(), spline->transform());
+  ExpectVec(plane->transform()->position(), {4, 0, 0});
+  EXPECT_NE(plane->GetComponent<engine::MeshFilter>(), nullptr);
+  EXPECT_NE(plane->GetComponent<engine::MeshRenderer>(), nullptr);
+  EXPECT_EQ(deformed->GetComponent<engine::MeshFilter>(), nullptr);
+  EXPECT_EQ(deformed->name, "DeformedMesh");
 }
 
 TEST_F(Building, SelectionHelpers) {
