@@ -262,6 +262,7 @@ TEST_F(SpineWorld, SecondManagerRemovesItselfAndNeverWrites) {
   Step();
   Bootstrap second = lastBootstrap;
   ASSERT_NE(second.manager, first.manager);
+  const int secondId = second.manager->GetInstanceID();
   EXPECT_TRUE(second.manager->removedAtCreation());
   EXPECT_FALSE(second.manager->enabled());
   EXPECT_EQ(GameManager::Instance(), first.manager);
@@ -270,7 +271,7 @@ TEST_F(SpineWorld, SecondManagerRemovesItselfAndNeverWrites) {
   EXPECT_FALSE(fs::exists(saveFile()));
 
   Step();
-  EXPECT_FALSE(engine::Object::IsAlive(second.manager));
+  EXPECT_FALSE(engine::Object::IsAlive(secondId));
   EXPECT_EQ(GameManager::Instance(), first.manager);
   EXPECT_EQ(first.manager->currentLevel, 3);
   EXPECT_EQ(analytics(), analyticsBefore) << "the second manager never started";
