@@ -98,7 +98,7 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
     for (const MethodInfo* m : opt.methods) w.methods.push_back(m->make());
     for (std::size_t k = 0; k < maxNames; ++k) w.drawings.push_back(std::make_shared<GR::Glyph>("drawing"));
     for (const MethodInfo* m : opt.methods)
-      for (int t : opt.templates) w.results.push_back({m->name, t, 0, 0, 0, 0});
+      for (int t : opt.templates) w.results.push_back({m->name, t, 0, 0, 0, 0, 0});
   }
 
   std::atomic<int> nextPartition{0}, doneUnits{0}, shortCells{0};
@@ -154,6 +154,11 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
               if (idx >= 0 && targets[static_cast<std::size_t>(idx)]->name == g.name) ++res.correct;
               const int sc = drawing.Length();
               if (sc >= 64 || !targetStrokeCounts[static_cast<std::size_t>(sc)]) ++res.unmatchable;
+              for (const auto& st : drawing.strokes)
+                if (st->Length() < 2) {
+                  ++res.singlePoint;
+                  break;
+                }
             }
           }
         }
@@ -182,6 +187,7 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
       summary.results[r].recognitions += workers[wi].results[r].recognitions;
       summary.results[r].correct += workers[wi].results[r].correct;
       summary.results[r].unmatchable += workers[wi].results[r].unmatchable;
+      summary.results[r].singlePoint += workers[wi].results[r].singlePoint;
       summary.results[r].totalMicros += workers[wi].results[r].totalMicros;
     }
   return summary;

@@ -35,6 +35,7 @@ struct EvalResult {
   std::int64_t recognitions = 0;
   std::int64_t correct = 0;
   std::int64_t unmatchable = 0;  // drawings whose stroke count no target has
+  std::int64_t singlePoint = 0;  // drawings with a stroke resampled to one point: no method compares it
   double totalMicros = 0;        // thread CPU time of the recognitions
   double Accuracy() const { return recognitions ? static_cast<double>(correct) / recognitions : 0.0; }
   double MeanMicros() const { return recognitions ? totalMicros / recognitions : 0.0; }

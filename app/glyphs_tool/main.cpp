@@ -184,7 +184,13 @@ int RunEval(const Args& a) {
     }
     std::cout << row.str() << "\n";
   }
-  std::cout << "(accuracy and unmatchable drawings in %, mean single-thread time per recognition in microseconds)\n";
+  if (!s.results.empty()) {
+    const EvalResult& r = s.results[0];
+    std::cout << "drawings with a stroke resampled to a single point (no method can compare them): "
+              << Fixed(r.recognitions ? 100.0 * r.singlePoint / r.recognitions : 0, 2) << "% at T=" << r.templates << "\n";
+  }
+  std::cout << "(accuracy and drawings whose stroke count no target has, in %; mean single-thread time per\n"
+               " recognition in microseconds, thread CPU time of normalising, resampling and MultiMatch)\n";
   return 0;
 }
 
