@@ -204,9 +204,9 @@ TEST_F(DrawInputTest, CastEventsFollowTheSituation) {
 
 TEST_F(DrawInputTest, ADestroyedTargetSetRaisesNothing) {
   input->SetMethod(MM::SqrDistanceMatchingMethod);
-  auto* owned = new GlyphSet("Doomed", {Horizontal()});  // freed by DestroyImmediate, as assets are
-  input->targetGlyphSet = owned;
-  engine::Object::DestroyImmediate(owned);
+  auto doomed = std::make_shared<GlyphSet>("Doomed", GlyphArray{Horizontal()});
+  input->targetGlyphSet = doomed.get();
+  engine::Object::DestroyImmediate(doomed.get());  // dead for every handle; memory stays with its owner
   Drag({{-0.3f, 0}, {0.3f, 0}});
   EXPECT_TRUE(casts.empty());
 }
