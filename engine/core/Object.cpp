@@ -6,9 +6,11 @@
 
 namespace engine {
 namespace {
+// Never destroyed: objects owned by static state (open scenes at exit) still need it while
+// they go.
 std::unordered_map<int, Object*>& LiveTable() {
-  static std::unordered_map<int, Object*> table;
-  return table;
+  static auto* table = new std::unordered_map<int, Object*>();
+  return *table;
 }
 int g_nextId = 1;
 }  // namespace

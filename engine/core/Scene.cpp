@@ -37,7 +37,11 @@ void Scene::DestroyAll() {
         break;
       }
     if (!victim) victim = objects_.back().get();
+    size_t before = objects_.size();
     Object::DestroyImmediate(victim);
+    // An object that could not go by itself (already marked dead) is dropped here, so this
+    // loop always ends.
+    if (objects_.size() == before) Release(victim).reset();
   }
 }
 
