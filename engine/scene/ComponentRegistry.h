@@ -67,15 +67,19 @@ class ComponentRegistry {
 
   // Makes `method` of T callable by name from event fields in files. T is a registered
   // component type or GameObject. Overloads of one name are allowed if their parameters differ.
+  // Parameters match an event's after removing references and const (a method taking
+  // const GlyphMatch& fits an Event<int, GlyphMatch>).
   template <class T, class... Args>
   static void RegisterMethod(const std::string& method, void (T::*fn)(Args...)) {
     AddMethod(typeid(T), method, sizeof...(Args),
-              std::function<void(Object*, Args...)>([fn](Object* o, Args... a) { (static_cast<T*>(o)->*fn)(a...); }));
+              std::function<void(Object*, std::decay_t<Args>...)>(
+                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }));
   }
   template <class T, class... Args>
   static void RegisterMethod(const std::string& method, void (T::*fn)(Args...) const) {
     AddMethod(typeid(T), method, sizeof...(Args),
-              std::function<void(Object*, Args...)>([fn](Object* o, Args... a) { (static_cast<T*>(o)->*fn)(a...); }));
+              std::function<void(Object*, std::decay_t<Args>...)>(
+                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }));
   }
 
   static const ComponentType* Find(const std::string& typeName);

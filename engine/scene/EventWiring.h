@@ -8,6 +8,7 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-// A method callable by name: a type-erased std::function<void(Object*, Args...)>.
+// A method callable by name: a type-erased std::function<void(Object*, std::decay_t<Args>...)>.
 struct MethodEntry {
   std::string typeName, name;
   int arity = 0;
@@ -35,7 +36,7 @@ class EventWiring {
   template <class... Args>
   static bool Bind(Event<Args...>& event, Object* target, const MethodEntry& method) {
     Ref<Object> ref(target);
-    if (auto* f = std::any_cast<std::function<void(Object*, Args...)>>(&method.fn)) {
+    if (auto* f = std::any_cast<std::function<void(Object*, std::decay_t<Args>...)>>(&method.fn)) {
       auto fn = *f;
       event.Add(target, [ref, fn](Args... a) {
         if (Object* t = ref.get()) fn(t, a...);

@@ -30,7 +30,8 @@ const char* kKitchenScene = R"({
        "prefab": {"prefab": "prefabs/Ball.json"},
        "clicked": [{"target": {"ref": 3, "component": "Receiver"}, "method": "Hit"}],
        "scored": [{"target": {"ref": 3, "component": "Receiver"}, "method": "Score"},
-                  {"target": {"ref": 3, "component": "Receiver"}, "method": "Hit"}]}]},
+                  {"target": {"ref": 3, "component": "Receiver"}, "method": "Hit"}],
+       "labelled": [{"target": {"ref": 3, "component": "Receiver"}, "method": "Label"}]}]},
     {"id": 2, "name": "Child", "parent": 1, "active": false,
      "components": [{"type": "Kitchen", "enabled": false}, {"type": "Kitchen", "i": 2}]},
     {"id": 3, "name": "Target", "components": [{"type": "Receiver"}]}
@@ -113,6 +114,8 @@ class SceneFiles : public SceneFixture {
     EXPECT_EQ(receiver->hits, 1);
     k->clicked.Invoke();
     EXPECT_EQ(receiver->hits, 2);
+    k->labelled.Invoke("won");  // Label takes const std::string&
+    EXPECT_EQ(receiver->lastLabel, "won");
 
     EXPECT_EQ(CurrentAtmosphere().fog, Color(0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1));
     EXPECT_EQ(CurrentAtmosphere().density, 0.25f);

@@ -18,6 +18,7 @@ void RegisterTestTypes() {
   ComponentRegistry::Register<Lenient>("Lenient", {.allowUnknownKeys = true});
   ComponentRegistry::RegisterMethod<Receiver>("Hit", &Receiver::Hit);
   ComponentRegistry::RegisterMethod<Receiver>("Score", &Receiver::Score);
+  ComponentRegistry::RegisterMethod<Receiver>("Label", &Receiver::Label);
   EnumNames::Register<Mode>({{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
   AssetRegistry::RegisterLoader<TestAsset>([](const std::string& path, std::string& error) -> std::shared_ptr<TestAsset> {
     std::ifstream in(path);

@@ -78,6 +78,7 @@ class Kitchen : public engine::Behaviour {
   engine::Prefab prefab;
   engine::Event<> clicked;
   engine::Event<int> scored;
+  engine::Event<std::string> labelled;
 
   template <class A> void Reflect(A& ar) {
     ar("b", b); ar("i", i); ar("big", big); ar("u", u); ar("f", f); ar("notANumber", notANumber); ar("d", d);
@@ -86,6 +87,7 @@ class Kitchen : public engine::Behaviour {
     ar("nested", nested); ar("inner", inner); ar("inners", inners); ar("shared", shared); ar("go", go);
     ar("tr", tr); ar("other", other); ar("anyComponent", anyComponent); ar("asset", asset);
     ar("assetRef", assetRef); ar("prefab", prefab); ar("clicked", clicked); ar("scored", scored);
+    ar("labelled", labelled);
   }
 };
 
@@ -110,6 +112,8 @@ class Receiver : public engine::Behaviour {
   int lastScore = -1;
   void Hit() { ++hits; }
   void Score(int points) { lastScore = points; }
+  std::string lastLabel;
+  void Label(const std::string& text) { lastLabel = text; }
 };
 
 // Tolerates keys it does not know (e.g. fields of an older version).
