@@ -159,12 +159,11 @@ GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const G
   }
   srcStroke = nullptr;
   tgtStroke = nullptr;
-  float sumCost = 0, sumWeight = 0;
-  for (const StrokeMatch& m : matches) {
-    sumCost += m.cost;
-    sumWeight += m.weight;
-  }
-  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(matches), std::sqrt(sumCost / sumWeight), threshold);
+  // The root of Σ cost / Σ weight over the stroke matches, computed from the same terms in the
+  // same order as MultiMatch's quick cost, so the two always agree.
+  float cost = 0;
+  if (!FinalizeCost(*src, *tgt, *indexMatch, cost)) return nullptr;
+  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(matches), cost, threshold);
   directMatch.Clear();
   error.Clear();
   return result;

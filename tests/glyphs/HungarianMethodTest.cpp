@@ -35,6 +35,7 @@ TEST(HungarianMethod, WorkedMatricesAndTheirTieBreaks) {
       {"anti-diagonal is cheaper", {{2, 1}, {1, 2}}, std::vector<int>{1, 0}},
       {"all equal: lower indices first", {{1, 1}, {1, 1}}, std::vector<int>{0, 1}},
       {"3 x 3 needing augmenting paths (total 5)", {{4, 1, 3}, {2, 0, 5}, {3, 2, 2}}, std::vector<int>{1, 0, 2}},
+      {"equal slacks: the lowest column joins the tree first", {{0, 2, 0}, {3, 1, 1}, {2, 2, 3}}, std::vector<int>{2, 1, 0}},
       {"all not a number: infeasible", {{nan, nan}, {nan, nan}}, std::nullopt},
       {"a not-a-number cell is avoided", {{nan, 1}, {1, 5}}, std::vector<int>{1, 0}},
       {"a row without a usable cell", {{1, 2}, {nan, nan}}, std::nullopt},

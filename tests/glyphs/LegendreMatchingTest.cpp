@@ -113,6 +113,33 @@ TEST(LegendreMatching, UniformPairingAndItsCostWeights) {
     }
 }
 
+TEST(LegendreMatching, GlyphCostWeighsInverseStrokesPerCoefficient) {
+  LegendreMatchingMethod method(12);
+  const auto target = Polyline({{-0.5f, -0.3f}, {0.2f, 0.4f}, {0.5f, -0.1f}});
+  const auto drawn = Polyline({{-0.45f, -0.35f}, {0.25f, 0.4f}, {0.5f, 0.0f}}, 0.04f);
+  const auto t = method.legendreGenerator->Compute(Stroke(target));
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "inverse" : "direct");
+    const auto src = reversed ? Reversed(drawn) : drawn;
+    const auto c = method.legendreGenerator->Compute(Stroke(src));
+    GlyphMatchPtr m = method.Match(MakeGlyph({src}), MakeGlyph({target}));
+    ASSERT_TRUE(m);
+    const float pairs = static_cast<float>(std::max(src.size(), target.size()));
+    const float want = reversed ? std::sqrt(method.InvStrokeCoeffDiff(c, t) / 13.0f)
+                                : std::sqrt(method.StrokeCoeffDiff(c, t) / pairs);
+    EXPECT_FLOAT_EQ(m->cost, want);
+    EXPECT_FLOAT_EQ(m->cost, std::sqrt(m->strokeMatches[0].cost / m->strokeMatches[0].weight));
+    // MultiMatch's quick cost must not skip it behind a slightly worse earlier target.
+    GlyphArray targets{MakeGlyph({Polyline({{-0.5f, -0.2f}, {0.2f, 0.5f}, {0.5f, -0.2f}})}), m->target};
+    GlyphMatchPtr best;
+    const int idx = method.MultiMatch(m->source, targets, best);
+    GlyphMatchPtr other = method.Match(m->source, targets[0]);
+    ASSERT_TRUE(best && other);
+    EXPECT_EQ(idx, other->cost < m->cost ? 0 : 1);
+    EXPECT_EQ(best->cost, std::min(other->cost, m->cost));
+  }
+}
+
 TEST(LegendreMatching, TargetCacheFollowsGlyphIdentityPerIndex) {
   LegendreMatchingMethod method(12);
   GlyphArray targets{MakeGlyph({Polyline({{0, 0}, {1, 0}})}), nullptr, MakeGlyph({Polyline({{0, 0}, {0, 1}})})};

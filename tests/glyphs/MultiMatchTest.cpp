@@ -100,9 +100,11 @@ TEST_P(EveryMethod, MultiMatchAgreesWithMatchingEachTarget) {
     targets.push_back(MakeGlyph(strokes, name));
   }
   targets.push_back(targets[5]);  // the same glyph twice: the earlier index wins
-  for (int d = 0; d < 4; ++d) {
-    const float a = 0.29f * static_cast<float>(d);
-    GlyphPtr drawn = MakeGlyph({Polyline({{0.5f, -a}, {0.12f, 0.45f}, {-0.5f, -0.35f + a * 0.3f}})});
+  for (int d = 0; d < 6; ++d) {
+    const float a = 0.19f * static_cast<float>(d);
+    auto pts = Polyline({{0.5f, -a}, {0.12f, 0.45f}, {-0.5f, -0.35f + a * 0.3f}});
+    if (d % 2) pts = Reversed(pts);  // the best target then pairs directly, otherwise inversely
+    GlyphPtr drawn = MakeGlyph({pts});
     int want = -1;
     float wantCost = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < targets.size(); ++i) {

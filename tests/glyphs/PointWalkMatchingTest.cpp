@@ -58,6 +58,17 @@ TEST(PointWalk, IdenticalStrokesWalkTheDiagonalForFree) {
   }
 }
 
+TEST(PointWalk, TiesBetweenMovesFollowTheFixedOrder) {
+  // From (0, 0): source-only and target-only both cost 1, both-move costs 4: the target advances.
+  const std::vector<Vector2> a{{0, 0}, {1, 0}}, b{{0, 0}, {-1, 0}};
+  detail::WalkPath path;
+  auto sqr = [](Vector2, Vector2 q) { return q.sqrMagnitude(); };
+  EXPECT_EQ(detail::GreedyWalk(a.data(), 2, b.data(), 2, false, 0, sqr, path), 5.0f);
+  ASSERT_EQ(path.count, 3);
+  EXPECT_EQ((std::vector<int>(path.a.begin(), path.a.begin() + 3)), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ((std::vector<int>(path.b.begin(), path.b.begin() + 3)), (std::vector<int>{0, 1, 1}));
+}
+
 TEST(PointWalk, EqualTotalsKeepTheInverseWalk) {
   // A palindrome stroke walks the same forwards and backwards.
   const std::vector<Vector2> there{{0, 0}, {1, 0}, {0, 0}};
