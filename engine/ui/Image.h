@@ -47,7 +47,7 @@ class Image : public Graphic {
     a("sprite", sprite_);
     a("shape", shape_);
     a("texture", texture_);
-    a("type", type_);
+    a("imageType", type_);
     a("fillMethod", fillMethod_);
     a("fillOrigin", fillOrigin_);
     a("fillAmount", fillAmount_);
