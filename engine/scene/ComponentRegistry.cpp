@@ -36,7 +36,8 @@ void ComponentRegistry::Add(ComponentType type) {
   s.byType.emplace(t->type, t);
 }
 
-void ComponentRegistry::AddMethod(std::type_index type, const std::string& method, int arity, std::any fn) {
+void ComponentRegistry::AddMethod(std::type_index type, const std::string& method, int arity, std::any fn,
+                                  ArgumentBinder withArgument) {
   std::string typeName;
   if (type == typeid(GameObject))
     typeName = "GameObject";
@@ -52,6 +53,7 @@ void ComponentRegistry::AddMethod(std::type_index type, const std::string& metho
   m->name = method;
   m->arity = arity;
   m->fn = std::move(fn);
+  m->withArgument = std::move(withArgument);
   // Registering the same signature again replaces it, so start-up code may run twice.
   for (auto& old : list)
     if (old->fn.type() == m->fn.type()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -73,13 +74,15 @@ class ComponentRegistry {
   static void RegisterMethod(const std::string& method, void (T::*fn)(Args...)) {
     AddMethod(typeid(T), method, sizeof...(Args),
               std::function<void(Object*, std::decay_t<Args>...)>(
-                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }));
+                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }),
+              WithArgument<T>(fn));
   }
   template <class T, class... Args>
   static void RegisterMethod(const std::string& method, void (T::*fn)(Args...) const) {
     AddMethod(typeid(T), method, sizeof...(Args),
               std::function<void(Object*, std::decay_t<Args>...)>(
-                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }));
+                  [fn](Object* o, std::decay_t<Args>... a) { (static_cast<T*>(o)->*fn)(a...); }),
+              WithArgument<T>(fn));
   }
 
   static const ComponentType* Find(const std::string& typeName);
@@ -100,7 +103,49 @@ class ComponentRegistry {
 
  private:
   static void Add(ComponentType type);
-  static void AddMethod(std::type_index type, const std::string& method, int arity, std::any fn);
+  using ArgumentBinder = std::function<std::function<void(Object*)>(const Json&, std::string&)>;
+  static void AddMethod(std::type_index type, const std::string& method, int arity, std::any fn,
+                        ArgumentBinder withArgument);
+
+  // A fixed argument from a file, converted to the parameter type P; false with `error` if it
+  // does not fit.
+  template <class P>
+  static bool ArgumentFromJson(const Json& j, P& out, std::string& error) {
+    if constexpr (std::is_same_v<P, bool>) {
+      if (!j.is_boolean()) return error = "expected true or false, got " + DescribeJson(j), false;
+      out = j.get<bool>();
+    } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
+      if (!j.is_number_integer()) return error = "expected an integer, got " + DescribeJson(j), false;
+      out = static_cast<P>(j.get<long long>());
+    } else if constexpr (std::is_floating_point_v<P>) {
+      if (!j.is_number()) return error = "expected a number, got " + DescribeJson(j), false;
+      out = static_cast<P>(j.get<double>());
+    } else {
+      if (!j.is_string()) return error = "expected a string, got " + DescribeJson(j), false;
+      out = j.get<std::string>();
+    }
+    return true;
+  }
+  template <class T, class M, class... Args>
+  static ArgumentBinder WithArgumentImpl(M fn) {
+    if constexpr (sizeof...(Args) == 1) {
+      using P = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
+      if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> || std::is_same_v<P, std::string>) {
+        return [fn](const Json& j, std::string& error) -> std::function<void(Object*)> {
+          P value{};
+          if (!ArgumentFromJson(j, value, error)) return {};
+          return [fn, value](Object* o) { (static_cast<T*>(o)->*fn)(value); };
+        };
+      }
+    }
+    return {};
+  }
+  template <class T, class... Args>
+  static ArgumentBinder WithArgument(void (T::*fn)(Args...)) { return WithArgumentImpl<T, decltype(fn), Args...>(fn); }
+  template <class T, class... Args>
+  static ArgumentBinder WithArgument(void (T::*fn)(Args...) const) {
+    return WithArgumentImpl<T, decltype(fn), Args...>(fn);
+  }
 };
 
 }  // namespace engine

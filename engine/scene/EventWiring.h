@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Json.h"
 
 namespace engine {
 
@@ -21,12 +22,17 @@ struct MethodEntry {
   std::string typeName, name;
   int arity = 0;
   std::any fn;
+  // Methods of one bool, number, enumeration or string parameter may be wired with a fixed
+  // argument written in the file ({"target": ..., "method": "SetActive", "argument": false}):
+  // this returns the call with that argument, or null with `error` set.
+  std::function<std::function<void(Object*)>(const Json& argument, std::string& error)> withArgument;
 };
 
 // One persisted listener of an event field.
 struct EventWire {
   Ref<Object> target;  // a GameObject or a component
   std::string method;
+  Json argument;  // null when the method gets the event's own arguments
 };
 
 class EventWiring {
@@ -49,6 +55,21 @@ class EventWiring {
     } else {
       return false;
     }
+    return true;
+  }
+
+  // Binds `method` of `target` with a fixed argument; false (with `error` when the value does not
+  // fit) when the method cannot take it.
+  template <class... Args>
+  static bool BindWithArgument(Event<Args...>& event, Object* target, const MethodEntry& method, const Json& argument,
+                               std::string& error) {
+    if (!method.withArgument) return false;
+    std::function<void(Object*)> call = method.withArgument(argument, error);
+    if (!call) return false;
+    Ref<Object> ref(target);
+    event.Add(target, [ref, call](Args...) {
+      if (Object* t = ref.get()) call(t);
+    });
     return true;
   }
 

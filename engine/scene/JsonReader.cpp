@@ -266,11 +266,14 @@ void LoadContext::ReadPrefab(const Json& j, Prefab& prefab) {
   Expected("a template {\"prefab\": path} or {\"ref\": id}", j);
 }
 
-void LoadContext::ParseWire(const Json& j, SceneRefSpec& target, std::string& method) const {
+void LoadContext::ParseWire(const Json& j, SceneRefSpec& target, std::string& method, Json& argument) const {
   const char* shape = "an entry {\"target\": {\"ref\": id, \"component\": \"Type\"}, \"method\": \"Name\"}";
   if (!j.is_object() || !j.contains("target") || !j.contains("method")) Expected(shape, j);
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "target" && it.key() != "method") Fail("unknown key \"" + it.key() + "\" in an event entry");
+    if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
+      Fail("unknown key \"" + it.key() + "\" in an event entry");
+  argument = j.contains("argument") ? j["argument"] : Json();
+  if (argument.is_array() || argument.is_object()) Fail("an event argument is a bool, number or string, got " + DescribeJson(argument));
   if (!j["method"].is_string()) Fail("\"method\" must be a method name, got " + DescribeJson(j["method"]));
   method = j["method"].get<std::string>();
   target = ParseRef(j["target"]);

@@ -16,7 +16,9 @@
 //   std::shared_ptr<Asset>, Ref<Asset>           {"asset": "glyphsets/Level1.json"}
 //   Prefab                                       {"prefab": "prefabs/GlyphBall.json"} or {"ref": id}
 //   Event<Args...>                               [{"target": {"ref": 12, "component": "WinUI"},
-//                                                  "method": "NextLevel"}, ...]
+//                                                  "method": "NextLevel"}, ...]; an entry may add
+//                                                "argument": a bool, number or string passed to a
+//                                                one-parameter method instead of the event's
 // A missing key keeps the field's value; a key no field asks for is an error. References may point
 // forward: they are resolved once every object of the file exists.
 // Depends on: engine/core, Json, Reflection, AssetRegistry, Prefab, EventWiring.
@@ -94,7 +96,7 @@ class LoadContext {
   Object* InstanceObject(const Json& j) const;
   void ReadPrefab(const Json& j, Prefab& prefab);
   // Parses one event entry; the method is looked up once the target is known.
-  void ParseWire(const Json& j, SceneRefSpec& target, std::string& method) const;
+  void ParseWire(const Json& j, SceneRefSpec& target, std::string& method, Json& argument) const;
   // The methods of that name of the target's type; fails when there is none.
   std::vector<const MethodEntry*> FindMethods(Object* target, const SceneRefSpec& ref, const std::string& method,
                                               const std::string& where) const;
@@ -342,21 +344,28 @@ void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
     ctx.path.push_back("[" + std::to_string(i) + "]");
     SceneRefSpec spec;
     std::string method;
-    ctx.ParseWire(j[i], spec, method);
+    Json argument;
+    ctx.ParseWire(j[i], spec, method, argument);
     std::string where = ctx.Where();
     int owner = ctx.ownerId;
     LoadContext* c = &ctx;
     Event<A...>* e = &ev;
-    ctx.fixups.push_back([spec, method, where, owner, c, e] {
+    ctx.fixups.push_back([spec, method, argument, where, owner, c, e] {
       Object* t = c->Resolve(spec, where);
       if (!t) return;  // a copy's outside target that is gone
       auto methods = c->FindMethods(t, spec, method, where);
       bool bound = false;
-      for (const MethodEntry* m : methods)
-        if ((bound = EventWiring::Bind(*e, t, *m))) break;
-      if (!bound)
-        c->FailAt(where, "method " + methods.front()->typeName + "." + method + " does not take the event's arguments");
-      EventWiring::Remember(e, owner, {Ref<Object>(t), method});
+      std::string error;
+      for (const MethodEntry* m : methods) {
+        bound = argument.is_null() ? EventWiring::Bind(*e, t, *m) : EventWiring::BindWithArgument(*e, t, *m, argument, error);
+        if (bound) break;
+      }
+      std::string name = methods.front()->typeName + "." + method;
+      if (!bound && !argument.is_null())
+        c->FailAt(where, "method " + name + " cannot take the argument " + DescribeJson(argument) +
+                             (error.empty() ? std::string() : ": " + error));
+      if (!bound) c->FailAt(where, "method " + name + " does not take the event's arguments");
+      EventWiring::Remember(e, owner, {Ref<Object>(t), method, argument});
     });
     ctx.path.pop_back();
   }

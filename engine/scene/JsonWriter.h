@@ -166,7 +166,9 @@ Json JsonWriter::Write(T& v, SaveContext& ctx) {
     for (const EventWire& w : EventWiring::Wires(v, ctx.ownerId)) {
       Json target = ctx.ObjectRef(w.target.get(), false);
       if (target.is_null()) continue;  // the target is not part of what is saved
-      a.push_back(Json{{"target", std::move(target)}, {"method", w.method}});
+      Json entry{{"target", std::move(target)}, {"method", w.method}};
+      if (!w.argument.is_null()) entry["argument"] = w.argument;
+      a.push_back(std::move(entry));
     }
     return a;
   } else if constexpr (Reflectable<T, JsonWriter>) {

@@ -245,6 +245,22 @@ TEST_F(SceneFiles, WiredListenerSkipsADestroyedTargetAndIsRemovableByTarget) {
   EXPECT_EQ(SceneFile::ToJson(*scene)["objects"][0]["components"][0]["scored"], Json::array());
 }
 
+TEST_F(SceneFiles, EventsCanPassAFixedArgument) {
+  ASSERT_EQ(LoadText(R"({"objects": [
+    {"id": 1, "name": "Button", "components": [{"type": "Kitchen", "clicked": [
+      {"target": {"ref": 2, "component": "Receiver"}, "method": "Score", "argument": 7},
+      {"target": {"ref": 2}, "method": "SetActive", "argument": false}]}]},
+    {"id": 2, "name": "Panel", "components": [{"type": "Receiver"}]}]})"),
+            "");
+  auto* receiver = FindComponent<Receiver>("Panel");
+  FindComponent<Kitchen>("Button")->clicked.Invoke();
+  EXPECT_EQ(receiver->lastScore, 7);
+  EXPECT_FALSE(Find("Panel")->activeSelf());
+  Json saved = SceneFile::ToJson(*scene)["objects"][0]["components"][0]["clicked"];
+  EXPECT_EQ(saved, Json::parse(R"([{"target": {"ref": 2, "component": "Receiver"}, "method": "Score", "argument": 7},
+                                   {"target": {"ref": 2}, "method": "SetActive", "argument": false}])"));
+}
+
 TEST_F(SceneFiles, FieldListShowsNamesTypesAndValues) {
   ASSERT_EQ(LoadText(kKitchenScene), "");
   auto fields = ComponentRegistry::ListFields(*FindComponent<Kitchen>("Main"));
