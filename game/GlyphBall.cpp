@@ -35,9 +35,12 @@ void GlyphBall::InitializeGlyphBall(GlyphPtr target) {
   targetGlyph = std::move(target);
 
   // Every ball draws its glyph with a material of its own, so no two balls share one.
-  if (engine::Material* shared = drawMaterial.get()) {
-    ownDrawMaterial_ = std::make_unique<engine::Material>(*shared);
-    ownDrawMaterial_->name = shared->name + " (Instance)";
+  if (engine::Material* source = drawMaterial.get()) {
+    // The source may be the copy of an earlier initialisation: finish the new copy before the
+    // old one goes.
+    auto copy = std::make_unique<engine::Material>(*source);
+    if (source != ownDrawMaterial_.get()) copy->name = source->name + " (Instance)";
+    ownDrawMaterial_ = std::move(copy);
     drawMaterial = ownDrawMaterial_.get();
   }
   if (auto* graphic = targetGlyphGraphic.get()) {
