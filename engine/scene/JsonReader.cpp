@@ -1,5 +1,7 @@
 #include "engine/scene/JsonReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -206,6 +208,14 @@ Object* LoadContext::Resolve(const SceneRefSpec& ref, const std::string& where) 
                     (ref.index ? " number " + std::to_string(ref.index) : std::string()));
 }
 
+// Files name assets relative to the assets folder; they may not reach outside it.
+void LoadContext::CheckInsideAssets(const std::string& path, const char* what) const {
+  std::filesystem::path fp(path);
+  std::string norm = fp.lexically_normal().generic_string();
+  if (fp.is_absolute() || norm == ".." || norm.rfind("../", 0) == 0)
+    Fail(std::string("the ") + what + " path \"" + path + "\" leaves the assets folder");
+}
+
 std::string LoadContext::AssetPath(const Json& j) const {
   if (!j.is_object() || !j.contains("asset") || j.size() != 1) {
     if (j.is_object() && j.contains("ref")) Fail("expected an asset {\"asset\": path}, got a reference to a scene object");
@@ -214,10 +224,7 @@ std::string LoadContext::AssetPath(const Json& j) const {
   const Json& p = j["asset"];
   if (!p.is_string() || p.get_ref<const std::string&>().empty()) Fail("the asset path must be a string, got " + DescribeJson(p));
   const std::string& path = p.get_ref<const std::string&>();
-  std::filesystem::path fp(path);
-  std::string norm = fp.lexically_normal().generic_string();
-  if (fp.is_absolute() || norm == ".." || norm.rfind("../", 0) == 0)
-    Fail("the asset path \"" + path + "\" leaves the assets folder");
+  CheckInsideAssets(path, "asset");
   return path;
 }
 
@@ -244,9 +251,7 @@ void LoadContext::ReadPrefab(const Json& j, Prefab& prefab) {
     const Json& p = j["prefab"];
     if (j.size() != 1 || !p.is_string()) Expected("a template {\"prefab\": path}", j);
     const std::string& path = p.get_ref<const std::string&>();
-    std::string norm = std::filesystem::path(path).lexically_normal().generic_string();
-    if (std::filesystem::path(path).is_absolute() || norm == ".." || norm.rfind("../", 0) == 0)
-      Fail("the template path \"" + path + "\" leaves the assets folder");
+    CheckInsideAssets(path, "template");
     std::string err;
     prefab = Prefab::Load(path, &err);
     if (!prefab) Fail(err);
@@ -296,7 +301,41 @@ std::vector<const MethodEntry*> LoadContext::FindMethods(Object* target, const S
 // ---------------------------------------------------------------------------------------------
 // JsonReader
 
-void JsonReader::Finish() const {
+namespace {
+// The field a misspelt key most likely meant: same letters ignoring case, or at most two edits.
+std::string Suggest(const std::string& key, const std::vector<std::string>& names) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  auto distance = [](const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      size_t diag = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= b.size(); ++j) {
+        size_t up = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diag = up;
+      }
+    }
+    return row[b.size()];
+  };
+  std::string best;
+  size_t bestDistance = 3;
+  for (const std::string& n : names) {
+    size_t d = lower(n) == lower(key) ? 0 : distance(key, n);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = n;
+    }
+  }
+  return best;
+}
+}  // namespace
+
+void JsonReader::Finish(const std::function<std::vector<std::string>()>& names) const {
   if (allowUnknown_) return;
   for (auto it = object_.begin(); it != object_.end(); ++it) {
     const std::string& k = it.key();
@@ -308,7 +347,9 @@ void JsonReader::Finish() const {
       }
     if (!known) {
       ctx_.path.push_back(k);
-      ctx_.Fail("unknown field (misspelt, or not persisted by this type)");
+      std::string guess = names ? Suggest(k, names()) : std::string();
+      ctx_.Fail(guess.empty() ? "unknown field (misspelt, or not persisted by this type)"
+                              : "unknown field (did you mean \"" + guess + "\"?)");
     }
   }
 }

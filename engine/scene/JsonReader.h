@@ -90,6 +90,7 @@ class LoadContext {
   Object* Resolve(const SceneRefSpec& ref, const std::string& where) const;
   // The asset path of {"asset": path}; fails on anything else, or a path leaving the assets folder.
   std::string AssetPath(const Json& j) const;
+  void CheckInsideAssets(const std::string& path, const char* what) const;
   // Copies only: {"instance": id} of an asset.
   bool IsInstanceRef(const Json& j) const;
   std::shared_ptr<Object> InstanceAsset(const Json& j) const;
@@ -114,6 +115,18 @@ class LoadContext {
   [[noreturn]] void Expected(const char* what, const Json& got) const;
 };
 
+// Collects the field names of a record (for "did you mean" in messages).
+struct FieldNames {
+  static constexpr bool kLoading = false;
+  static constexpr bool kSaving = false;
+  std::vector<std::string> names;
+  template <class T>
+  FieldNames& operator()(const char* key, T&) {
+    names.emplace_back(key);
+    return *this;
+  }
+};
+
 class JsonReader {
  public:
   static constexpr bool kLoading = true;
@@ -134,8 +147,8 @@ class JsonReader {
   }
   // Marks a key read by someone else (a component's "type").
   void Skip(const char* key) { used_.emplace_back(key); }
-  // Fails on a key that no field asked for.
-  void Finish() const;
+  // Fails on a key that no field asked for; `names` lists the record's fields, for a suggestion.
+  void Finish(const std::function<std::vector<std::string>()>& names = {}) const;
   LoadContext& context() { return ctx_; }
 
   // A record's fields from a JSON object; schedules its OnAfterDeserialize.
@@ -146,7 +159,11 @@ class JsonReader {
     JsonReader r(j, ctx, allowUnknownKeys);
     for (const char* k : skip) r.Skip(k);
     if constexpr (Reflectable<T, JsonReader>) ReflectFields(r, record);
-    r.Finish();
+    r.Finish([&record] {
+      FieldNames names;
+      if constexpr (Reflectable<T, FieldNames>) ReflectFields(names, record);
+      return std::move(names.names);
+    });
     if constexpr (HasAfterDeserialize<T>) {
       T* p = &record;
       std::string where = ctx.Where();

@@ -10,8 +10,9 @@
 //
 // Ids are positive, unique within a file and used only by references in it. Every key but "id"
 // may be left out (defaults as shown; a missing field keeps the component's default). Transform
-// values are local to the parent; children follow their parent in file order. A template file
-// has exactly one root object and no sections. Field syntax: JsonReader.h.
+// values are local to the parent, the rotation in Euler degrees; children follow their parent in
+// file order. "name" is for people (the scene is named after its file). A template file has
+// exactly one root object and no sections. Field syntax: JsonReader.h.
 //
 // Loading creates every object and component, resolves references (forward ones too), calls the
 // OnAfterDeserialize hooks and only then lets Awake and OnEnable run, in file order. A bad file
