@@ -159,9 +159,10 @@ class JsonReader {
     JsonReader r(j, ctx, allowUnknownKeys);
     for (const char* k : skip) r.Skip(k);
     if constexpr (Reflectable<T, JsonReader>) ReflectFields(r, record);
-    r.Finish([&record] {
+    r.Finish([p = &record] {
       FieldNames names;
-      if constexpr (Reflectable<T, FieldNames>) ReflectFields(names, record);
+      if constexpr (Reflectable<T, FieldNames>) ReflectFields(names, *p);
+      (void)p;
       return std::move(names.names);
     });
     if constexpr (HasAfterDeserialize<T>) {
