@@ -53,7 +53,9 @@ Sequence& Sequence::Join(Tween t) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (core_) core_->duration += std::max(seconds, 0.0f);
+  if (!core_) return *this;
+  seq()->lastStart = core_->duration;  // a Join after an interval starts with the interval
+  core_->duration += std::max(seconds, 0.0f);
   return *this;
 }
 
@@ -76,6 +78,7 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
   detail::SequenceCore::Item item;
   item.start = std::max(atSeconds, 0.0f);
   item.callback = std::move(fn);
+  seq()->lastStart = item.start;
   seq()->Place(std::move(item));
   return *this;
 }

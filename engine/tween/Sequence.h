@@ -6,8 +6,8 @@
 //       .Append(Tween::Fade(highlight, 0.4f, 1.0f))
 //       .SetLoops(-1);
 //
-// Append puts a tween after everything so far; Join starts it together with the last appended
-// one; Insert at a given time. A tween added to a sequence is played by it (its own delay
+// Append puts a tween after everything so far; Join starts it together with the last tween,
+// interval or callback added; Insert at a given time. A tween added to a sequence is played by it (its own delay
 // shifts its start; its own id and callbacks still apply) and can no longer be killed by id on
 // its own. A Restart loop rewinds every item to its start values before playing again. If any
 // item's target is destroyed the whole sequence stops silently.
