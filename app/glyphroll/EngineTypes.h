@@ -1,4 +1,5 @@
 #pragma once
-// The engine components the game's scene files use, registered by name for the scene loader.
-// Stands in until the engine registers its own; the names are the engine's type names.
+// The engine components the game's scene files use, registered by name for the scene loader:
+// the UI and physics toolkits' own registrations, plus the render components, which have none
+// of their own yet.
 void RegisterEngineTypesUsedByTheGame();
