@@ -7,6 +7,7 @@
 #include "GameApp.h"
 #include "GameOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
@@ -106,6 +107,19 @@ TEST_F(HeadlessGame, EveryLevelSceneOfTheBuildLoads) {
   EXPECT_GE(gm->dynamicPallete->palletes.size(), 5u);
   for (auto& p : gm->dynamicPallete->palletes) EXPECT_TRUE(p);
   ASSERT_TRUE(gm->loadingScreen);
+
+  // The real palettes paint the real materials and the level's camera.
+  gm->currentLevel = 8;
+  gm->LevelFinishedLoading();
+  DynamicPallete* dp = gm->dynamicPallete;
+  ColorPallete* p = dp->GetCurrentPallete();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(dp->currentNumber, 8 % static_cast<int>(dp->palletes.size()));
+  ASSERT_TRUE(dp->ballMat);
+  EXPECT_EQ(dp->ballMat->GetColor("_Color"), p->BallColor);
+  EXPECT_EQ(dp->trackMat->GetColor("_EmissionColor"), p->TrackColorEmission);
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  EXPECT_EQ(engine::Camera::main()->backgroundColor, p->BackgroundColor);
   app.Shutdown();
 }
 

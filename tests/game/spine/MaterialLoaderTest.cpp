@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/scene/AssetRegistry.h"
+#include "game/MaterialLoader.h"
+#include "tests/engine/services/TempDataDir.h"
+
+namespace {
+
+// Material files written into a temporary assets folder.
+class MaterialFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterMaterialAssetLoader();
+    engine::AssetRegistry::UnloadAll();
+    oldRoot_ = engine::AssetPaths::root();
+    engine::AssetPaths::SetRoot(dir_.path);
+  }
+  void TearDown() override {
+    engine::AssetRegistry::UnloadAll();
+    engine::AssetPaths::SetRoot(oldRoot_);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_.path + "/" + name) << text; }
+
+  glyphroll_test::TempDataDir dir_;
+  std::string oldRoot_;
+};
+
+}  // namespace
+
+TEST_F(MaterialFiles, ReadsShaderQueueColoursAndFloats) {
+  Write("Glow.json", R"({"name": "Glow", "shader": "Additive", "renderQueue": 3,
+      "colors": {"_Color": "#FF8000", "_EmissionColor": [0, 0.5, 1, 0.25]}, "floats": {"_Glossiness": 0.5}})");
+  std::string err;
+  auto m = engine::AssetRegistry::Load<engine::Material>("Glow.json", &err);
+  ASSERT_TRUE(m) << err;
+  EXPECT_EQ(m->name, "Glow");
+  EXPECT_EQ(m->shader, engine::ShaderKind::Additive);
+  EXPECT_EQ(m->renderQueue, 3);
+  EXPECT_EQ(m->GetColor("_Color"), engine::Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+  EXPECT_EQ(m->GetColor("_EmissionColor"), engine::Color(0.0f, 0.5f, 1.0f, 0.25f));
+  EXPECT_EQ(m->GetFloat("_Glossiness"), 0.5f);
+}
+
+TEST_F(MaterialFiles, BadFilesFailWithTheFileAndTheReason) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {R"({"shader": "Shiny"})", "Lit"},
+      {R"({"colour": {}})", "unknown key \"colour\""},
+      {R"({"colors": {"_Color": [1, 0]}})", "_Color"},
+      {R"({"floats": {"_Glossiness": "high"}})", "_Glossiness"},
+      {R"([1, 2, 3])", "expected an object"},
+      {R"({"name": )", "parse error"},
+  };
+  for (const Case& c : cases) {
+    engine::AssetRegistry::UnloadAll();
+    Write("Bad.json", c.text);
+    std::string err;
+    EXPECT_FALSE(engine::AssetRegistry::Load<engine::Material>("Bad.json", &err)) << c.text;
+    EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << c.text << " -> " << err;
+  }
+}
