@@ -1,9 +1,21 @@
 #include "GameApp.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
+#include "AppControls.h"
+#include "AutoplayBot.h"
 #include "EngineTypes.h"
+#include "engine/backend/EglOffscreenContext.h"
+#include "engine/backend/Renderer.h"
+#include "engine/backend/SdlWindowContext.h"
+#include "engine/backend/UiRenderer.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "game/Preloader.h"
+#include "glyphs/GlyphRecorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
@@ -42,7 +54,16 @@ std::string GameApp::Start() {
   }
   if (!err.empty()) return err;
   if (options_.level) JumpToLevelOnFirstFrame(*options_.level);
+  if (!options_.recordTo.empty()) Orvane::GlyphRecognition::GlyphRecorder::SetOutputDir(options_.recordTo);
+  CreateAppObjects();
   return {};
+}
+
+void GameApp::CreateAppObjects() {
+  engine::GameObject* go = engine::GameObject::Create("App");
+  controls_ = go->AddComponent<AppControls>();
+  if (options_.autoplay) go->AddComponent<AutoplayBot>();
+  engine::GameObject::DontDestroyOnLoad(go);
 }
 
 void GameApp::JumpToLevelOnFirstFrame(int level) {
@@ -64,6 +85,105 @@ int GameApp::RunHeadless(int frames) {
     rt.Step(kHeadlessStep);
   Shutdown();
   return 0;
+}
+
+namespace {
+// Renderer and UI pass for a context; null with a message when GL can't start.
+struct Graphics {
+  std::unique_ptr<engine::Renderer> renderer;
+  engine::UiRenderer ui;
+};
+std::unique_ptr<Graphics> MakeGraphics(std::string* error) {
+  auto g = std::make_unique<Graphics>();
+  g->renderer = engine::Renderer::Create(error);
+  if (!g->renderer || !g->ui.Init(error)) return nullptr;
+  g->ui.AttachTo(*g->renderer);
+  return g;
+}
+
+// A level is fully loaded once the manager left LOADING and the loading screen has faded out;
+// a scene opened on its own is loaded after its first frames.
+bool FullyLoaded(int frame) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return frame >= 3;
+  if (gm->currentState == GameState::LOADING || gm->currentState == GameState::MAIN_MENU) return false;
+  Preloader* pre = gm->loadingScreen.get();
+  return !pre || !pre->loadingScreenPanel || !pre->loadingScreenPanel->activeInHierarchy();
+}
+}  // namespace
+
+int GameApp::RunWindow() {
+  engine::WindowOptions wo;
+  wo.width = options_.width;
+  wo.height = options_.height;
+  wo.fullscreen = options_.fullscreen;
+  std::string error;
+  auto window = engine::SdlWindowContext::Create(wo, &error);
+  if (!window) {
+    engine::Log::Error("glyphroll: cannot open a window: " + error + " (use --headless or --screenshot without a display)");
+    Shutdown();
+    return 1;
+  }
+  auto gfx = MakeGraphics(&error);
+  if (!gfx) {
+    engine::Log::Error("glyphroll: " + error);
+    Shutdown();
+    return 1;
+  }
+  if (controls_) controls_->onOverlayChanged = [r = gfx->renderer.get()](bool on) { r->showGizmos = on; };
+  window->AttachToRuntime();
+  gfx->renderer->AttachToRuntime(*window);
+  engine::Runtime& rt = engine::Runtime::Instance();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!rt.quitRequested() && !engine::Application::isQuitRequested()) {
+    auto now = Clock::now();
+    // A stall (window dragged, debugger) must not fling the balls along the track.
+    float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 1000.0f, 0.1f);
+    last = now;
+    rt.Step(dt);
+  }
+  Shutdown();
+  gfx->renderer->DetachFromRuntime();
+  window->DetachFromRuntime();
+  return 0;
+}
+
+int GameApp::RunScreenshot(const std::string& path) {
+  std::string error;
+  auto context = engine::EglOffscreenContext::Create(options_.width, options_.height, &error);
+  auto gfx = context ? MakeGraphics(&error) : nullptr;
+  if (!gfx) {
+    engine::Log::Error("glyphroll: offscreen rendering failed: " + error);
+    Shutdown();
+    return 1;
+  }
+  gfx->renderer->AttachToRuntime(*context, false);
+  engine::Runtime& rt = engine::Runtime::Instance();
+  constexpr int kMaxFrames = 1200;  // 20 s of game time: a level that never loads is an error
+  int frame = 0;
+  bool ready = false;
+  while (!rt.quitRequested() && frame < kMaxFrames) {
+    rt.Step(kHeadlessStep);
+    ++frame;
+    if (options_.framesGiven ? frame >= options_.frames : FullyLoaded(frame)) {
+      ready = true;
+      break;
+    }
+  }
+  gfx->renderer->DetachFromRuntime();
+  int code = 0;
+  if (!ready) {
+    engine::Log::Error("glyphroll: the scene did not finish loading within " + std::to_string(kMaxFrames) + " frames");
+    code = 1;
+  } else if (!context->ReadPixels().WritePng(path, &error)) {
+    engine::Log::Error("glyphroll: " + error);
+    code = 1;
+  } else {
+    engine::Log::Info("glyphroll: wrote " + path + " (frame " + std::to_string(frame) + ")");
+  }
+  Shutdown();
+  return code;
 }
 
 void GameApp::Shutdown() {

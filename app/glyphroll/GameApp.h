@@ -20,6 +20,11 @@ class GameApp {
   // Runs `frames` frames of 1/60 s (fewer if the game asks to quit), then Shutdown. Returns the
   // exit code.
   int RunHeadless(int frames);
+  // Opens the window and runs frames of real time until it is closed, then Shutdown.
+  int RunWindow();
+  // Renders offscreen (no display needed) and writes one frame as a PNG: frame N with
+  // --frames N, else the first fully loaded frame. Returns the exit code.
+  int RunScreenshot(const std::string& path);
   // Application quit: OnApplicationQuit on every behaviour (the manager saves the progress),
   // the quit hooks (preferences), then every scene is closed. Safe to call twice.
   void Shutdown();
@@ -28,6 +33,9 @@ class GameApp {
 
  private:
   void JumpToLevelOnFirstFrame(int level);
+  // The keys and the debug overlay, and the bot with --autoplay; they live for the whole run.
+  void CreateAppObjects();
+  class AppControls* controls_ = nullptr;
 
   GameOptions options_;
   bool started_ = false;

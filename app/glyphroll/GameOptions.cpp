@@ -13,9 +13,16 @@ bool ParseInt(const std::string& text, int* out) {
 }  // namespace
 
 std::string GameUsage() {
-  return "usage: glyphroll [--headless --frames N] [--data-dir DIR] [--level N] [--scene FILE] [--help]\n"
+  return "usage: glyphroll [options]\n"
+         "Opens the game in a window (mouse or touch). Esc pauses, F1 shows the debug overlay.\n"
+         "  --window WxH    window size (default 1280x720); also the --screenshot size\n"
+         "  --fullscreen    fill the screen\n"
          "  --headless      run without a window, in fixed steps of 1/60 s\n"
-         "  --frames N      number of headless frames (default 600)\n"
+         "  --frames N      number of headless frames (default 600); with --screenshot, the frame to take\n"
+         "  --screenshot F  render offscreen (no display needed), write frame as PNG file F and quit;\n"
+         "                  without --frames the first fully loaded frame is taken\n"
+         "  --autoplay      a bot draws the leading ball's glyph and presses the screens' buttons\n"
+         "  --record-to DIR in the glyph sandbox, Ctrl+S saves the drawing as a glyph file in DIR\n"
          "  --data-dir DIR  keep the save file, preferences, log and analytics in DIR\n"
          "  --level N       start at level N (counted from 0)\n"
          "  --scene FILE    open this scene file instead of the bootstrap scene\n"
@@ -38,6 +45,28 @@ std::string ParseGameOptions(const std::vector<std::string>& args, GameOptions* 
     } else if (a == "--frames") {
       if (!(err = value(&v)).empty()) return err;
       if (!ParseInt(v, &out->frames) || out->frames < 0) return "--frames expects a count of frames, got \"" + v + "\"";
+      out->framesGiven = true;
+    } else if (a == "--window") {
+      if (!(err = value(&v)).empty()) return err;
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), &w) || !ParseInt(v.substr(x + 1), &h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384)
+        return "--window expects WIDTHxHEIGHT (64 to 16384 each), got \"" + v + "\"";
+      out->width = w;
+      out->height = h;
+    } else if (a == "--fullscreen") {
+      out->fullscreen = true;
+    } else if (a == "--autoplay") {
+      out->autoplay = true;
+    } else if (a == "--screenshot") {
+      if (!(err = value(&v)).empty()) return err;
+      if (v.empty()) return "--screenshot expects a PNG file name";
+      out->screenshot = v;
+    } else if (a == "--record-to") {
+      if (!(err = value(&v)).empty()) return err;
+      if (v.empty()) return "--record-to expects a directory";
+      out->recordTo = v;
     } else if (a == "--data-dir") {
       if (!(err = value(&v)).empty()) return err;
       if (v.empty()) return "--data-dir expects a directory";

@@ -17,16 +17,13 @@ int main(int argc, char** argv) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "glyphroll: this build has no window yet; run with --headless --frames N\n%s",
-                 GameUsage().c_str());
-    return 2;
-  }
   GameApp app(options);
   if (std::string err = app.Start(); !err.empty()) {
     std::fprintf(stderr, "glyphroll: %s\n", err.c_str());
     app.Shutdown();
     return 1;
   }
-  return app.RunHeadless(options.frames);
+  if (!options.screenshot.empty()) return app.RunScreenshot(options.screenshot);
+  if (options.headless) return app.RunHeadless(options.frames);
+  return app.RunWindow();
 }
