@@ -14,11 +14,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Graphic;
-class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 

@@ -242,7 +242,6 @@ void EventSystem::Press(PointerEventData& d) {
 }
 
 void EventSystem::Release(PointerEventData& d) {
-  GameObject* over = d.pointerCurrentRaycast.gameObject.get();
   ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
   if (d.pointerPress && d.pointerPress.get() == clickHandler && d.eligibleForClick)
@@ -250,7 +249,6 @@ void EventSystem::Release(PointerEventData& d) {
   if (d.pointerDrag && d.dragging)
     ExecuteEvents::ExecuteHierarchy<IDropHandler>(d.pointerCurrentRaycast.gameObject.get(),
                                                   [&](IDropHandler& h) { h.OnDrop(d); });
-  (void)over;
   d.eligibleForClick = false;
   d.pointerPress = nullptr;
   d.rawPointerPress = nullptr;
