@@ -237,12 +237,13 @@ TEST_F(ChainPlay, TheLastBallHitWinsOnceAndAHitAfterALossDoesNot) {
   BusCounter won(GameEventType::PLAYER_WON), destroyed(GameEventType::BALL_DESTROYED);
   MoveBalls* chain = DealAll(1);
   GlyphBall* only = chain->ballList[0].get();
+  engine::Ref<GlyphBall> handle = only;
   Hit(only);
   Hit(only);  // no longer in the chain: nothing happens
   EXPECT_EQ(destroyed.count, 1);
   EXPECT_EQ(won.count, 1);
   Step();
-  EXPECT_FALSE(engine::Object::IsAlive(only));
+  EXPECT_FALSE(handle);
 
   // A projectile landing after the level was lost destroys the ball but wins nothing.
   chain = DealAll(1);
