@@ -35,7 +35,8 @@ function(glyphroll_test name)
     GLYPHROLL_SHARED_DIR="${GLYPHROLL_SHARED_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "GLYPHROLL_DATA_DIR=${CMAKE_BINARY_DIR}/test-data-dir")
+    PROPERTIES ENVIRONMENT "GLYPHROLL_DATA_DIR=${CMAKE_BINARY_DIR}/test-data-dir"
+               TIMEOUT 300)
 endfunction()
 
 # glyphroll_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only with GLYPHROLL_FUZZ.

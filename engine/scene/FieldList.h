@@ -99,7 +99,7 @@ class FieldList {
       for (auto& w : EventWiring::Wires(v, -1)) s += (s.empty() ? "" : ", ") + NameOf(w.target.get()) + "." + w.method;
       return std::to_string(v.Count()) + " listener(s)" + (s.empty() ? "" : ": " + s);
     } else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value) {
-      std::string s = "[" + std::to_string(v.size()) + "]";
+      std::string s = IndexStep(v.size());
       size_t shown = 0;
       for (auto&& e : v) {
         if (shown == 8) {
@@ -108,9 +108,11 @@ class FieldList {
         }
         if constexpr (std::is_same_v<typename T::value_type, bool>) {
           bool b = e;
-          s += " " + Value(b);
+          s.push_back(' ');
+          s.append(Value(b));
         } else {
-          s += " " + Value(e);
+          s.push_back(' ');
+          s.append(Value(e));
         }
         ++shown;
       }

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+// "[i]": the path step of a list element. Built with append: g++ 12 warns falsely (-Wrestrict) on
+// "literal" + std::string temporaries inlined into these templates.
+inline std::string IndexStep(size_t i) {
+  std::string s("[");
+  s.append(std::to_string(i));
+  s.push_back(']');
+  return s;
+}
+
 // Keys keep their file order, so a saved file reads in the order its fields are declared.
 using Json = nlohmann::ordered_json;
 

@@ -189,7 +189,7 @@ class JsonReader {
   template <class T> static T* CastRef(Object* o, const std::string& where, const LoadContext& ctx);
   template <class... A> static void ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx);
   template <class T> static void ReadElement(const Json& j, size_t i, T& v, LoadContext& ctx) {
-    ctx.path.push_back("[" + std::to_string(i) + "]");
+    ctx.path.push_back(IndexStep(i));
     Read(j, v, ctx);
     ctx.path.pop_back();
   }
@@ -359,7 +359,7 @@ void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
   if (j.is_null()) return;
   if (!j.is_array()) ctx.Expected("a list of {\"target\", \"method\"} entries", j);
   for (size_t i = 0; i < j.size(); ++i) {
-    ctx.path.push_back("[" + std::to_string(i) + "]");
+    ctx.path.push_back(IndexStep(i));
     SceneRefSpec spec;
     std::string method;
     Json argument;

@@ -128,7 +128,7 @@ Json JsonWriter::Write(T& v, SaveContext& ctx) {
     Json a = Json::array();
     size_t i = 0;
     for (auto&& e : v) {
-      ctx.path.push_back("[" + std::to_string(i++) + "]");
+      ctx.path.push_back(IndexStep(i++));
       if constexpr (std::is_same_v<typename T::value_type, bool>) {
         bool b = e;
         a.push_back(Write(b, ctx));
