@@ -10,9 +10,10 @@
 
 namespace engine {
 
+// Never destroyed: scenes closed by exit handlers still unregister their behaviours here.
 Runtime& Runtime::Instance() {
-  static Runtime runtime;
-  return runtime;
+  static Runtime* runtime = new Runtime();
+  return *runtime;
 }
 
 void Runtime::AddHook(Phase phase, const void* key, Hook hook) {

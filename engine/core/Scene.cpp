@@ -70,9 +70,10 @@ struct SceneState {
   std::string lastError;
   Event<Scene*> loaded;
 };
+// Never destroyed, like the live table: exit handlers (tests, fuzzers) may still close scenes.
 SceneState& S() {
-  static SceneState s;
-  return s;
+  static auto* s = new SceneState();
+  return *s;
 }
 }  // namespace
 
