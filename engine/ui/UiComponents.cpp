@@ -1,11 +1,5 @@
 #include "engine/ui/UiComponents.h"
 
-// GCC 12 reports a false -Wrestrict inside std::string where the scene reader builds its
-// messages (known GCC 12 issue with inlined string concatenation).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
