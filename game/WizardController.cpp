@@ -85,7 +85,8 @@ engine::Coroutine WizardController::ProjectileRoutine(Ref<Transform> target) {
     if (toAim.magnitude() <= kHitDistance) break;
     position = position + toAim.normalized() * (ballSpeed * engine::Time::deltaTime());
     if (projectile) projectile->transform()->SetPosition(position);
-    co_await engine::WaitForEndOfFrame{};
+    // One step per frame, each by that frame's duration.
+    co_await engine::NextFrame{};
   }
 
   if (projectile) engine::Object::Destroy(projectile.get());

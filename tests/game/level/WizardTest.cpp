@@ -101,8 +101,7 @@ TEST_F(WizardTest, ProjectilesFlyAtBallSpeedAndHitOneAboveTheBall) {
   std::vector<GlyphBall*> hits;
   WizardController::OnGlyphHit.Add(this, [&](GlyphBall* g) { hits.push_back(g); });
   wizard->HitTargets(Targets(chain));
-  StepFor(0.2f, 0.02f);
-  while (Projectiles() == 0) Step(0.02f);
+  ASSERT_TRUE(StepUntil([&] { return Projectiles() > 0; }, 30, 0.02f));
   GameObject* blast = Named("Blast");
   Vector3 last = blast->transform()->position();
   for (int i = 0; i < 10; ++i) {
@@ -129,6 +128,8 @@ TEST_F(WizardTest, AProjectileStartingWithinHalfAUnitHitsOnItsFirstStep) {
   chain->pause = true;
   WizardController* wizard = Wizard();
   GlyphBall* ball = chain->ballList[0].get();
+  // Off the wizard, so the cast's turn toward the ball doesn't carry it away.
+  wizard->castParent->SetParent(nullptr);
   wizard->castParent->SetPosition(ball->transform()->position() + Vector3(0.3f, 1, 0));
   long hitFrame = -1, firstProjectileFrame = -1;
   WizardController::OnGlyphHit.Add(this, [&](GlyphBall*) { hitFrame = engine::Time::frameCount(); });
