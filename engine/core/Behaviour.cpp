@@ -14,6 +14,10 @@ namespace detail {
 double GameTimeNow() { return Time::time(); }
 double RealTimeNow() { return Time::realtimeSinceStartup(); }
 long FrameNow() { return Time::frameCount(); }
+namespace {
+bool g_inEndOfFramePass = false;
+}
+bool InEndOfFramePass() { return g_inEndOfFramePass; }
 }  // namespace detail
 
 namespace {
@@ -137,7 +141,8 @@ bool Behaviour::Advance(Coroutine::Handle root, bool endOfFrame) {
         ready = !endOfFrame && frame > w.frame && Time::realtimeSinceStartup() >= w.until;
         break;
       case WaitState::Kind::NextFrame: ready = !endOfFrame && frame > w.frame; break;
-      case WaitState::Kind::EndOfFrame: ready = endOfFrame; break;
+      // `until` is 1 when the wait began in an end-of-frame pass: then it ends a frame later.
+      case WaitState::Kind::EndOfFrame: ready = endOfFrame && (frame > w.frame || w.until == 0.0); break;
       case WaitState::Kind::Child: ready = false; break;  // handled by walking to the child
     }
     if (!ready) return false;
@@ -151,6 +156,11 @@ bool Behaviour::Advance(Coroutine::Handle root, bool endOfFrame) {
 
 void Behaviour::ResumeRoutines(bool endOfFrame) {
   if (routines_.empty()) return;
+  struct PassFlag {
+    bool old;
+    explicit PassFlag(bool on) : old(detail::g_inEndOfFramePass) { detail::g_inEndOfFramePass = on; }
+    ~PassFlag() { detail::g_inEndOfFramePass = old; }
+  } pass(endOfFrame);
   int selfId = GetInstanceID();
   // Routines started during this pass wait for the next one.
   std::vector<RoutineId> ids;

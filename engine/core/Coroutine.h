@@ -93,6 +93,8 @@ namespace detail {
 double GameTimeNow();
 double RealTimeNow();
 long FrameNow();
+// True while the end-of-frame routine pass runs.
+bool InEndOfFramePass();
 }  // namespace detail
 
 // Waits `seconds` of game time (scaled; with time scale 0 it never ends).
@@ -124,11 +126,12 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Resumes after this frame has been rendered.
+// Resumes after this frame has been rendered (after the next one when awaited at the end of a
+// frame already, so a loop on it runs once per frame).
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {WaitState::Kind::EndOfFrame, 0, detail::FrameNow()};
+    h.promise().wait = {WaitState::Kind::EndOfFrame, detail::InEndOfFramePass() ? 1.0 : 0.0, detail::FrameNow()};
   }
   void await_resume() const noexcept {}
 };

@@ -26,6 +26,13 @@ class Runner : public Behaviour {
     co_await Inner();
     log.push_back("outer end");
   }
+  int ticks = 0;
+  Coroutine EveryEndOfFrame() {
+    for (int i = 0; i < 3; ++i) {
+      ++ticks;
+      co_await WaitForEndOfFrame{};
+    }
+  }
   Coroutine EndOfFrame() {
     co_await WaitForEndOfFrame{};
     log.push_back("end of frame " + std::to_string(Time::frameCount()));
@@ -100,4 +107,15 @@ TEST_F(Routines, RoutinesEndWithTheirBehaviourOrObject) {
   Object::DestroyImmediate(r->gameObject());
   EXPECT_FALSE(h);
   StepFor(0.3f);  // nothing resumes a destroyed routine (sanitizers would catch it)
+}
+
+TEST_F(Routines, ALoopOnEndOfFrameRunsOncePerFrame) {
+  r->StartCoroutine(r->EveryEndOfFrame());
+  EXPECT_EQ(r->ticks, 1);
+  Step();
+  EXPECT_EQ(r->ticks, 2);
+  Step();
+  EXPECT_EQ(r->ticks, 3);
+  Step();
+  EXPECT_EQ(r->runningCoroutines(), 0);
 }
