@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "game/EventManager.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -75,14 +76,7 @@ inline void RegisterTypes() {
   ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<engine::Animator>("Animator");
-  ComponentRegistry::Register<engine::RectTransform>("RectTransform");
-  ComponentRegistry::Register<engine::Canvas>("Canvas");
-  ComponentRegistry::Register<engine::CanvasScaler>("CanvasScaler");
-  ComponentRegistry::Register<engine::CanvasGroup>("CanvasGroup");
-  ComponentRegistry::Register<engine::Image>("Image");
-  ComponentRegistry::Register<engine::Text>("Text");
-  ComponentRegistry::Register<engine::Button>("Button");
-  ComponentRegistry::Register<engine::Slider>("Slider");
+  engine::RegisterUiComponents();
   Tarnwick::RegisterSplineComponents();
   Orvane::GlyphRecognition::RegisterGlyphComponents();
   RegisterGameComponents();
