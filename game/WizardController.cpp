@@ -85,8 +85,7 @@ engine::Coroutine WizardController::ProjectileRoutine(Ref<Transform> target) {
     if (toAim.magnitude() <= kHitDistance) break;
     position = position + toAim.normalized() * (ballSpeed * engine::Time::deltaTime());
     if (projectile) projectile->transform()->SetPosition(position);
-    // One step per frame, each by that frame's duration.
-    co_await engine::NextFrame{};
+    co_await engine::WaitForEndOfFrame{};
   }
 
   if (projectile) engine::Object::Destroy(projectile.get());
