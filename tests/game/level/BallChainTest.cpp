@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "glyphs/GlyphDrawer.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {
@@ -268,6 +269,33 @@ TEST_F(ChainPlay, ALevelAlwaysDealsTheSequenceOfItsNumber) {
   const char* names[] = {"MGlyph", "MGlyph2", "Glyph_Horizontal"};
   ASSERT_EQ(first.size(), 8u);
   for (const std::string& name : first) EXPECT_EQ(name, names[expected.Range(0, 2)]);
+}
+
+TEST_F(ChainPlay, ATrackNotYetSampledWhenTheChainStartsIsSampledByIt) {
+  // The spline samples its branches when it starts; a chain that starts first samples the track
+  // itself instead of finding no vertices.
+  OpenLevel([] {
+    auto* track = engine::FindObjectOfType<Tarnwick::Bendara>();
+    track->BendaraData.DictBranches.Find(0)->Vertices.clear();
+    track->SetEnabled(false);
+  });
+  Step();
+  MoveBalls* chain = Chain();
+  ASSERT_EQ(chain->ballList.size(), 1u);
+  EXPECT_FLOAT_EQ(chain->maxDistance, 12.0f);
+  StepFor(1.0f);
+  Vector3 p = chain->ballList[0]->transform()->position();
+  EXPECT_NEAR(p.x, chain->ballList[0]->distance - chain->pathSpeed / 60.0f, 0.01f);
+}
+
+TEST_F(ChainPlay, TheGlyphDrawersReadTheChainsFlagAndAreToldEveryCastHitsOutsideALevel) {
+  using Orvane::GlyphRecognition::GlyphDrawer;
+  EXPECT_TRUE(GlyphDrawer::HasTargets());  // no ball chain open
+  DealAll(1);
+  MoveBalls::hasTargets = false;
+  EXPECT_FALSE(GlyphDrawer::HasTargets());
+  MoveBalls::hasTargets = true;
+  EXPECT_TRUE(GlyphDrawer::HasTargets());
 }
 
 }  // namespace
