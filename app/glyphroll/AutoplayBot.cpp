@@ -120,7 +120,7 @@ void AutoplayBot::Update() {
   if (auto* loss = engine::FindObjectOfType<LossUI>(true))
     if (loss->panel && loss->restartBtn && PressButtonOf(loss->panel.get(), loss->restartBtn->gameObject())) return;
 
-  if (wait_ < thinkTime) return;
+  if (wait_ < thinkTime || !drawGlyphs) return;
   GlyphBall* ball = LeadingBall();
   auto* input = engine::FindObjectOfType<GlyphDrawInput>();
   if (!ball || !input) return;

@@ -21,6 +21,8 @@ class AutoplayBot : public engine::Behaviour {
   // Seconds the bot waits after a cast and before pressing a screen's button.
   float thinkTime = 0.25f;
   float buttonDelay = 1.0f;
+  // Off: the bot only presses the screens' buttons (an idle player).
+  bool drawGlyphs = true;
 
   // Glyphs drawn and buttons pressed so far (for logs and tests).
   int drawings = 0;
