@@ -7,67 +7,38 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Reflection.h"
 
 using engine::Color;
 using engine::Vector3;
 
 namespace {
 
-std::unique_ptr<engine::Mesh> MeshOf(GalleryController::Shape shape) {
-  using engine::Primitives::Cone;
-  using engine::Primitives::Cube;
-  using engine::Primitives::Cylinder;
-  using engine::Primitives::Quad;
-  using engine::Primitives::Sphere;
-  switch (shape) {
-    case GalleryController::Shape::Sphere: return Sphere(0.5f, 32, 16);
-    case GalleryController::Shape::Cube: return Cube(1.0f);
-    case GalleryController::Shape::Cylinder: return Cylinder(0.5f, 1.0f, 32);
-    case GalleryController::Shape::Cone: return Cone(0.5f, 1.0f, 32);
-    case GalleryController::Shape::Ground: return Quad(1.0f, 1.0f);
-  }
-  return nullptr;
-}
-
-// Gives the primitive its mesh and its own lit material; false when it names no filter.
-bool Build(const GalleryController::Primitive& p) {
-  engine::MeshFilter* filter = p.target.get();
-  if (!filter) return false;
-  filter->SetOwnedMesh(MeshOf(p.shape));
-  auto* renderer = filter->GetComponent<engine::MeshRenderer>();
-  if (!renderer) renderer = filter->gameObject()->AddComponent<engine::MeshRenderer>();
-  renderer->material()->SetColor("_Color", p.color);
-  return true;
-}
-
 engine::Material* MaterialOf(const GalleryController::Primitive& p) {
-  engine::MeshFilter* filter = p.target.get();
-  auto* renderer = filter ? filter->GetComponent<engine::MeshRenderer>() : nullptr;
-  return renderer ? renderer->material() : nullptr;
+  engine::MeshRenderer* r = p.target.get();
+  return r ? r->material() : nullptr;
+}
+
+void Paint(const GalleryController::Primitive& p) {
+  if (engine::Material* m = MaterialOf(p))
+    m->SetColor("_Color", p.color);
+  else
+    engine::Debug::LogWarning("gallery: \"" + p.name + "\" names no MeshRenderer");
 }
 
 }  // namespace
 
 void GalleryController::Awake() {
-  engine::RenderSettings::fog = fog;
-  engine::RenderSettings::fogColor = fogColor;
-  engine::RenderSettings::fogMode = engine::FogMode::Linear;
-  engine::RenderSettings::fogStartDistance = fogStart;
-  engine::RenderSettings::fogEndDistance = fogEnd;
-  engine::RenderSettings::ambientLight = ambientLight;
-
   swatchOf_.assign(primitives.size(), -1);
   restAt_.clear();
+  restRotation_.clear();
   for (const Primitive& p : primitives) {
-    if (!Build(p)) engine::Debug::LogWarning("gallery: primitive \"" + p.name + "\" names no MeshFilter");
-    restAt_.push_back(p.target ? p.target->transform()->localPosition() : Vector3{});
+    Paint(p);
+    engine::Transform* t = p.target ? p.target->transform() : nullptr;
+    restAt_.push_back(t ? t->localPosition() : Vector3{});
+    restRotation_.push_back(t ? t->localRotation() : engine::Quaternion::identity());
   }
-  Build(ground);
+  if (ground.target) Paint(ground);
   selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(primitives.size()) - 1));
   ShowSelection();
   if (progressFill) SetProgress(progressFill->fillAmount());
@@ -75,8 +46,8 @@ void GalleryController::Awake() {
 
 engine::Transform* GalleryController::SelectedTransform() const {
   if (selected_ < 0 || selected_ >= static_cast<int>(primitives.size())) return nullptr;
-  engine::MeshFilter* f = primitives[static_cast<size_t>(selected_)].target.get();
-  return f ? f->transform() : nullptr;
+  engine::MeshRenderer* r = primitives[static_cast<size_t>(selected_)].target.get();
+  return r ? r->transform() : nullptr;
 }
 
 void GalleryController::Update() {
@@ -96,7 +67,7 @@ void GalleryController::SelectPrimitive(int index) {
   // The one left behind lands where it stood, facing the way it was built.
   if (engine::Transform* old = SelectedTransform()) {
     old->SetLocalPosition(restAt_[static_cast<size_t>(selected_)]);
-    old->SetLocalRotation(engine::Quaternion::identity());
+    old->SetLocalRotation(restRotation_[static_cast<size_t>(selected_)]);
   }
   selected_ = index;
   hoverTime_ = 0;
@@ -153,12 +124,6 @@ Color GalleryController::ColorOf(int index) const {
 
 void RegisterGalleryController() {
   using engine::ComponentRegistry;
-  using Shape = GalleryController::Shape;
-  engine::EnumNames::Register<Shape>({{"Sphere", Shape::Sphere},
-                                      {"Cube", Shape::Cube},
-                                      {"Cylinder", Shape::Cylinder},
-                                      {"Cone", Shape::Cone},
-                                      {"Ground", Shape::Ground}});
   ComponentRegistry::Register<GalleryController>("GalleryController");
   ComponentRegistry::RegisterMethod<GalleryController>("Recolour", &GalleryController::Recolour);
   ComponentRegistry::RegisterMethod<GalleryController>("SetProgress", &GalleryController::SetProgress);

@@ -1,17 +1,18 @@
 #pragma once
-// The UI gallery scene (scenes/UiGallery.json): builds its primitive meshes and lighting and
-// answers its widgets. The drop-down picks a primitive (it hovers and turns), the button paints
-// it the next swatch colour and moves the particle burst onto it, the slider drives the progress
-// bar and its label, and the fade button switches a canvas group between shown and faded out.
-// Scene files have no lighting section yet, so fog and ambient light are fields here.
+// The UI gallery scene (scenes/UiGallery.json): paints its primitives and answers its widgets.
+// The drop-down picks a primitive (it rises and turns), the button paints it the next swatch
+// colour and moves the particle burst onto it, the slider drives the progress bar and its label,
+// and the fade button switches a canvas group between shown and faded out (letting the pointer
+// through while faded).
 // Depends on: engine (core, render, ui, scene).
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,18 +20,14 @@
 
 class GalleryController : public engine::Behaviour {
  public:
-  enum class Shape { Sphere, Cube, Cylinder, Cone, Ground };
-
   struct Primitive {
     std::string name;
-    engine::Ref<engine::MeshFilter> target;  // its MeshRenderer gets a lit material of `color`
-    Shape shape = Shape::Sphere;
+    engine::Ref<engine::MeshRenderer> target;  // gets its own material of `color` at load
     engine::Color color = engine::Color::white();
     template <class Archive>
     void Reflect(Archive& a) {
       a("name", name);
       a("target", target);
-      a("shape", shape);
       a("color", color);
     }
   };
@@ -46,7 +43,8 @@ class GalleryController : public engine::Behaviour {
 
   // What the drop-down chooses from, in its option order.
   std::vector<Primitive> primitives;
-  Primitive ground{"Ground", {}, Shape::Ground, engine::Color::white()};
+  // Painted at load too, not selectable.
+  Primitive ground;
   // Recolour walks through these.
   std::vector<Swatch> swatches;
   float spinSpeed = 90.0f;    // degrees per second, the chosen primitive
@@ -60,11 +58,6 @@ class GalleryController : public engine::Behaviour {
   engine::Ref<engine::CanvasGroup> fadeGroup;
   engine::Ref<engine::Text> fadeLabel;       // the fade button's caption
   engine::Ref<engine::ParticleSystem> burst;
-
-  bool fog = true;
-  engine::Color fogColor{0.55f, 0.62f, 0.75f, 1.0f};
-  float fogStart = 8.0f, fogEnd = 40.0f;  // world units from the camera
-  engine::Color ambientLight{0.3f, 0.32f, 0.38f, 1.0f};
 
   // Button: the chosen primitive takes the next swatch.
   void Recolour();
@@ -99,11 +92,6 @@ class GalleryController : public engine::Behaviour {
     a("fadeGroup", fadeGroup);
     a("fadeLabel", fadeLabel);
     a("burst", burst);
-    a("fog", fog);
-    a("fogColor", fogColor);
-    a("fogStart", fogStart);
-    a("fogEnd", fogEnd);
-    a("ambientLight", ambientLight);
   }
 
  private:
@@ -115,8 +103,9 @@ class GalleryController : public engine::Behaviour {
   bool faded_ = false;
   std::vector<int> swatchOf_;            // per primitive, -1 while it has its own colour
   std::vector<engine::Vector3> restAt_;  // local positions at load
+  std::vector<engine::Quaternion> restRotation_;
   float hoverTime_ = 0;
 };
 
-// Registers GalleryController, its shape names and the methods its widgets call.
+// Registers GalleryController and the methods its widgets call.
 void RegisterGalleryController();
