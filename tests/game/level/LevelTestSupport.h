@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -69,13 +70,7 @@ using Orvane::GlyphRecognition::GlyphMatchPtr;
 using Orvane::GlyphRecognition::GlyphPtr;
 
 inline void RegisterTypes() {
-  using engine::ComponentRegistry;
-  ComponentRegistry::Register<engine::Camera>("Camera");
-  ComponentRegistry::Register<engine::Light>("Light");
-  ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
-  ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
-  ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
-  ComponentRegistry::Register<engine::Animator>("Animator");
+  engine::RegisterRenderComponents();  // again after each test emptied the asset registry
   engine::RegisterUiComponents();
   Tarnwick::RegisterSplineComponents();
   Orvane::GlyphRecognition::RegisterGlyphComponents();

@@ -30,6 +30,7 @@ TEST_F(GamePrefabs, TheBallShowsItsGlyphAndLeavesItsEffect) {
   GlyphBall* ball = go->GetComponent<GlyphBall>();
   ASSERT_NE(ball, nullptr);
   ASSERT_TRUE(ball->ballRenderer);
+  EXPECT_NE(ball->ballRenderer->mesh(), nullptr);  // the sphere
   ASSERT_TRUE(ball->targetGlyphGraphic);
   EXPECT_TRUE(ball->targetGlyphGraphic->transform()->IsChildOf(go->transform()));
   ASSERT_TRUE(ball->drawMaterial);
