@@ -43,7 +43,7 @@ TEST_F(GamePrefabs, TheBallShowsItsGlyphAndLeavesItsEffect) {
 
   ball->DestroyBall();
   GameObject* effect = Named("BallDestruction");
-  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(effect, nullptr) << engine::InstantiateError();
   auto* particles = effect->GetComponent<engine::ParticleSystem>();
   ASSERT_NE(particles, nullptr);
   Step();
