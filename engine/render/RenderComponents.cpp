@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -87,6 +88,12 @@ void AddBuiltinMesh(const char* path, F make) {
 }  // namespace
 
 void RegisterRenderComponents() {
+  // Enumerations by name in files (numbers are read too).
+  EnumNames::Register<ParticleShape>({{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}});
+  EnumNames::Register<ParticleBlend>({{"Additive", ParticleBlend::Additive}, {"Alpha", ParticleBlend::Alpha}});
+  EnumNames::Register<CameraClearFlags>({{"SolidColor", CameraClearFlags::SolidColor},
+                                         {"Depth", CameraClearFlags::Depth},
+                                         {"Nothing", CameraClearFlags::Nothing}});
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<Light>("Light");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");

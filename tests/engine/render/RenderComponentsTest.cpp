@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneFile.h"
@@ -26,13 +27,15 @@ class RenderScenes : public HeadlessWorld {
 
 TEST_F(RenderScenes, BuiltinMeshesAndTheRenderSectionLoadFromAScene) {
   ASSERT_EQ(Load(R"({"objects": [{"id": 1, "name": "Ball", "components": [
-                       {"type": "MeshFilter", "mesh": {"asset": "builtin/Sphere"}}]}],
+                       {"type": "MeshFilter", "mesh": {"asset": "builtin/Sphere"}},
+                       {"type": "ParticleSystem", "shape": "Sphere"}]}],
                      "render": {"fog": true, "fogMode": "Exponential", "fogDensity": 0.05,
                                 "fogColor": [0.2, 0.3, 0.4], "ambientLight": [0.1, 0.1, 0.1, 1]}})"),
             "");
   auto* filter = FindObjectOfType<MeshFilter>();
   ASSERT_TRUE(filter && filter->sharedMesh());
   EXPECT_GT(filter->sharedMesh()->vertexCount(), 100);
+  EXPECT_EQ(FindObjectOfType<ParticleSystem>()->shape, ParticleShape::Sphere);
   EXPECT_TRUE(RenderSettings::fog);
   EXPECT_EQ(RenderSettings::fogMode, FogMode::Exponential);
   EXPECT_FLOAT_EQ(RenderSettings::fogDensity, 0.05f);
