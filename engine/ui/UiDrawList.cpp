@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +17,43 @@ Color32 Multiply(Color32 v, Color tint) {
   };
   return {m(v.r, tint.r), m(v.g, tint.g), m(v.b, tint.b), m(v.a, tint.a)};
 }
+
+bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (a.m[i][j] != b.m[i][j]) return false;
+  return true;
+}
+
+bool SameSource(const UiDrawSource& a, const UiDrawSource& b) {
+  return a.graphicId == b.graphicId && a.rebuildCount == b.rebuildCount && a.texture == b.texture &&
+         a.tint == b.tint && SameMatrix(a.toWorld, b.toWorld);
+}
+
+// CanvasGroup::GroupAlpha for the graphics of one frame, looking at each object's groups once
+// (graphics under one panel share their parents' answer).
+class GroupAlphas {
+ public:
+  float Of(const GameObject* go) {
+    const Transform* t = go->transform();
+    if (auto it = memo_.find(t); it != memo_.end()) return it->second;
+    float a = 1.0f;
+    bool stop = false;
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      a *= g->alpha();
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (!stop && t->parent()) a *= Of(t->parent()->gameObject());
+    memo_.emplace(t, a);
+    return a;
+  }
+
+ private:
+  std::unordered_map<const Transform*, float> memo_;
+};
+
+uint64_t g_revision = 0;
 }  // namespace
 
 int UiDrawList::triangleCount() const {
@@ -25,7 +63,6 @@ int UiDrawList::triangleCount() const {
 }
 
 void UiDrawList::Build() {
-  canvases_.clear();
   graphics_ = 0;
   Canvas::UpdateCanvases();
 
@@ -52,33 +89,62 @@ void UiDrawList::Build() {
     return a.canvas->enableOrder() < b.canvas->enableOrder();
   });
 
+  // Last frame's draws, to be reused by the canvases still drawn.
+  std::vector<UiCanvasDraw> previous;
+  previous.swap(canvases_);
+  GroupAlphas alphas;
+  struct Visible {
+    const UiMesh* mesh;
+    UiDrawSource source;
+  };
+  std::vector<Visible> visible;
   for (const Entry& e : order) {
     UiCanvasDraw draw;
+    auto old = std::find_if(previous.begin(), previous.end(),
+                            [&](const UiCanvasDraw& d) { return d.canvas.get() == e.canvas; });
+    if (old != previous.end()) draw = std::move(*old);
     draw.canvas = e.canvas;
     draw.overlay = e.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
     draw.sortingOrder = e.canvas->sortingOrder;
-    if (!draw.overlay) draw.camera = e.canvas->eventCamera();
+    draw.camera = draw.overlay ? nullptr : e.canvas->eventCamera();
+
+    visible.clear();
     for (Graphic* g : e.canvas->GraphicsInDrawOrder()) {
-      float groupAlpha = CanvasGroup::GroupAlpha(g->gameObject());
       Color tint = g->canvasRendererColor();
-      tint.a *= groupAlpha;
+      tint.a *= alphas.Of(g->gameObject());
       if (tint.a <= 0.0f) continue;
       if (Material* m = g->material(); m && m->HasColor("_Color")) tint = tint * m->color();
-      const UiMesh& mesh = g->mesh();
+      const UiMesh& mesh = g->mesh();  // rebuilt here when stale
       if (mesh.indices.empty()) continue;
-      ++graphics_;
-      const Texture2D* tex = g->mainTexture();
-      Matrix4x4 toWorld = g->transform()->localToWorldMatrix();
-      uint32_t base = static_cast<uint32_t>(draw.vertices.size());
-      for (const UIVertex& v : mesh.vertices)
-        draw.vertices.push_back({toWorld.MultiplyPoint3x4(v.position), {v.uv0.x, v.uv0.y}, Multiply(v.color, tint)});
-      uint32_t first = static_cast<uint32_t>(draw.indices.size());
-      for (uint32_t i : mesh.indices) draw.indices.push_back(base + i);
-      uint32_t count = static_cast<uint32_t>(mesh.indices.size());
-      if (!draw.batches.empty() && draw.batches.back().texture == tex)
-        draw.batches.back().indexCount += count;
-      else
-        draw.batches.push_back({tex, first, count});
+      visible.push_back({&mesh, {g->GetInstanceID(), g->rebuildCount(), g->mainTexture(), tint,
+                             g->transform()->localToWorldMatrix()}});
+    }
+    graphics_ += static_cast<int>(visible.size());
+
+    bool same = draw.sources.size() == visible.size() && !draw.indices.empty();
+    for (size_t i = 0; same && i < visible.size(); ++i) same = SameSource(draw.sources[i], visible[i].source);
+    if (!same) {
+      draw.vertices.clear();
+      draw.indices.clear();
+      draw.batches.clear();
+      draw.sources.clear();
+      for (const Visible& v : visible) {
+        const UiMesh& mesh = *v.mesh;
+        const UiDrawSource& src = v.source;
+        uint32_t base = static_cast<uint32_t>(draw.vertices.size());
+        for (const UIVertex& vert : mesh.vertices)
+          draw.vertices.push_back(
+              {src.toWorld.MultiplyPoint3x4(vert.position), {vert.uv0.x, vert.uv0.y}, Multiply(vert.color, src.tint)});
+        uint32_t first = static_cast<uint32_t>(draw.indices.size());
+        for (uint32_t i : mesh.indices) draw.indices.push_back(base + i);
+        uint32_t count = static_cast<uint32_t>(mesh.indices.size());
+        if (!draw.batches.empty() && draw.batches.back().texture == src.texture)
+          draw.batches.back().indexCount += count;
+        else
+          draw.batches.push_back({src.texture, first, count});
+        draw.sources.push_back(src);
+      }
+      draw.revision = ++g_revision;
     }
     if (!draw.indices.empty()) canvases_.push_back(std::move(draw));
   }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
@@ -30,6 +32,15 @@ struct UiDrawBatch {
   uint32_t indexCount = 0;
 };
 
+// What one graphic put into a canvas's arrays, to notice next frame whether it changed.
+struct UiDrawSource {
+  int graphicId = 0;
+  int rebuildCount = 0;
+  const Texture2D* texture = nullptr;
+  Color tint;
+  Matrix4x4 toWorld;
+};
+
 struct UiCanvasDraw {
   Ref<Canvas> canvas;
   bool overlay = true;
@@ -39,6 +50,11 @@ struct UiCanvasDraw {
   std::vector<UiDrawVertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle, into `vertices`
   std::vector<UiDrawBatch> batches;
+  // Goes up whenever the arrays differ from the previous frame's (a unique number per change),
+  // so the renderer uploads a canvas only when it changed.
+  uint64_t revision = 0;
+  // The graphics the arrays were built from, in order.
+  std::vector<UiDrawSource> sources;
 };
 
 class UiDrawList {
@@ -46,7 +62,9 @@ class UiDrawList {
   // Lays the canvases out, rebuilds stale graphic meshes and collects this frame's geometry:
   // world-space canvases first (farthest from their camera first), then overlay canvases by
   // sortingOrder (ties: enable order). Graphics that are fully transparent through their
-  // canvas-renderer colour or canvas groups are skipped.
+  // canvas-renderer colour or canvas groups are skipped. A canvas whose graphics all kept their
+  // mesh, place, tint and texture keeps last frame's arrays (and revision); the arrays' storage
+  // is reused from frame to frame.
   void Build();
   const std::vector<UiCanvasDraw>& canvases() const { return canvases_; }
   int graphicCount() const { return graphics_; }

@@ -117,6 +117,21 @@ TEST_P(GalleryFrame, PaintClickShowsOnTheSphere) {
   EXPECT_GT(now.g, now.r + 0.2f) << "painted teal: " << now.r << "," << now.g << "," << now.b;
 }
 
+TEST_P(GalleryFrame, StillUiIsUploadedOnceAndAChangeShowsAtOnce) {
+  Draw();
+  Draw();
+  EXPECT_EQ(ui_.uploads(), 0) << "nothing on the canvas moved";
+  const Rect fill = ScreenRect(Find("Progress Fill"));
+  const Rect late{fill.x + fill.width * 0.6f, fill.y + 4, fill.width * 0.25f, fill.height - 8};
+  const Color green = ImageColour("Progress Fill");
+  EXPECT_EQ(CountNear(context_->ReadPixels(), late, green, 0.05f), 0);
+  const Rect track = ScreenRect(Find("Track"));
+  Drag(CentreOf("Handle"), {track.x + track.width * 0.9f, CentreOf("Handle").y}, 6);
+  FrameImage img = Draw();
+  EXPECT_EQ(ui_.uploads(), 1);
+  EXPECT_GT(CountNear(img, late, green, 0.05f), static_cast<int>(late.width * late.height * 0.9f)) << "the bar filled up";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, GalleryFrame,
                          ::testing::Values(Orientation{"Landscape", {1280, 720}}, Orientation{"Portrait", {720, 1280}}),
                          [](const ::testing::TestParamInfo<Orientation>& p) { return std::string(p.param.name); });
