@@ -44,8 +44,12 @@ void GalleryController::Awake() {
   if (progressFill) SetProgress(progressFill->fillAmount());
 }
 
+bool GalleryController::Ready() const {
+  return !primitives.empty() && restAt_.size() == primitives.size() && swatchOf_.size() == primitives.size();
+}
+
 engine::Transform* GalleryController::SelectedTransform() const {
-  if (selected_ < 0 || selected_ >= static_cast<int>(primitives.size())) return nullptr;
+  if (!Ready() || selected_ < 0 || selected_ >= static_cast<int>(primitives.size())) return nullptr;
   engine::MeshRenderer* r = primitives[static_cast<size_t>(selected_)].target.get();
   return r ? r->transform() : nullptr;
 }
@@ -61,7 +65,7 @@ void GalleryController::Update() {
 }
 
 void GalleryController::SelectPrimitive(int index) {
-  if (primitives.empty()) return;
+  if (!Ready()) return;
   index = std::clamp(index, 0, static_cast<int>(primitives.size()) - 1);
   if (index == selected_) return;
   // The one left behind lands where it stood, facing the way it was built.
@@ -77,7 +81,7 @@ void GalleryController::SelectPrimitive(int index) {
 void GalleryController::Recolour() {
   ++clicks_;
   if (clickLabel) clickLabel->SetText("Clicks: " + std::to_string(clicks_));
-  if (primitives.empty() || swatches.empty()) return;
+  if (!Ready() || swatches.empty()) return;
   int& s = swatchOf_[static_cast<size_t>(selected_)];
   s = (s + 1) % static_cast<int>(swatches.size());
   const Swatch& swatch = swatches[static_cast<size_t>(s)];
@@ -93,9 +97,9 @@ void GalleryController::Recolour() {
 }
 
 void GalleryController::ShowSelection() {
-  if (!selectionLabel || primitives.empty()) return;
+  if (!selectionLabel || !Ready()) return;
   const Primitive& p = primitives[static_cast<size_t>(selected_)];
-  int s = swatchOf_.empty() ? -1 : swatchOf_[static_cast<size_t>(selected_)];
+  int s = swatchOf_[static_cast<size_t>(selected_)];
   std::string colour = s >= 0 ? swatches[static_cast<size_t>(s)].name : std::string("own colour");
   selectionLabel->SetText(p.name + " \u00b7 " + colour);
 }

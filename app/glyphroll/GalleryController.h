@@ -95,6 +95,8 @@ class GalleryController : public engine::Behaviour {
   }
 
  private:
+  // Awake has laid out the per-primitive state (and nobody changed the list since).
+  bool Ready() const;
   void ShowSelection();
   engine::Transform* SelectedTransform() const;
 

@@ -1,5 +1,5 @@
 // Frame time of a busy screen offscreen at 1280×720 (llvmpipe without a GPU), through the real
-// passes: Renderer for 100 lit spheres of about 500 triangles, then UiRenderer for an overlay
+// passes: Renderer for 100 lit spheres of 480 triangles, then UiRenderer for an overlay
 // canvas of 2,000 images and a screenful of text labels. The argument is how many labels change
 // their text every frame (a score, a timer), so the cost of rebuilding shows apart from drawing.
 #include <benchmark/benchmark.h>
@@ -87,7 +87,7 @@ void BM_SpheresImagesAndText(benchmark::State& state) {
   camObj->AddComponent<Camera>();
   camObj->transform()->SetPosition({0, 0, -16});
   GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
-  auto sphere = Primitives::Sphere(0.5f, 24, 11);  // 504 triangles
+  auto sphere = Primitives::Sphere(0.5f, 24, 11);  // 480 triangles
   Material mats[4];
   const Color colours[4] = {Color::red(), Color::green(), Color::blue(), Color::yellow()};
   for (int i = 0; i < 4; ++i) mats[i].SetColor("_Color", colours[i]);
