@@ -72,7 +72,9 @@ TEST_F(LevelPlay, OnItsOwnAnIdleLevelPlaysFromStartToLoss) {
   float lead = Chain()->ballList[0]->distance;
   DrawGlyph(*SetGlyph("Glyph_Horizontal"));
   StepFor(1.0f);
-  if (!Chain()->ballList.empty()) EXPECT_EQ(Chain()->ballList[0]->distance, lead);
+  if (!Chain()->ballList.empty()) {
+    EXPECT_EQ(Chain()->ballList[0]->distance, lead);
+  }
   EXPECT_EQ(failed.count, 1);
 }
 
@@ -85,7 +87,9 @@ TEST_F(LevelPlay, AOneBallLevelIsWonByOneDrawing) {
   DrawGlyph(*SetGlyph(ball->targetGlyph->name));
   EXPECT_TRUE(MoveBalls::hasTargets);
   // Lit by the recognised glyph, targeted, then hit.
-  if (handle) EXPECT_EQ(ball->ballRenderer->material()->GetColor("_Color"), ball->highlightColor);
+  if (handle) {
+    EXPECT_EQ(ball->ballRenderer->material()->GetColor("_Color"), ball->highlightColor);
+  }
   ASSERT_TRUE(StepUntil([&] { return won.count > 0; }, 120));
   EXPECT_FALSE(Flashed());
   Step();
