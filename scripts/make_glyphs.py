@@ -36,10 +36,10 @@ def arc(cx, cy, rx, ry, start_deg, end_deg, n=16):
 
 
 def face(mouth):
-    outline = arc(0.5, 0.5, 0.5, 0.5, 90, 450, 24)
-    left_eye = [(0.33, 0.72), (0.33, 0.58)]
-    right_eye = [(0.67, 0.72), (0.67, 0.58)]
-    return [outline, left_eye, right_eye, mouth]
+    """A face in one line, as the game casts every lifted stroke: the mouth from its right corner
+    to its left, then out to the outline and once round the head."""
+    outline = arc(0.5, 0.5, 0.5, 0.5, 200, 560, 24)
+    return [mouth + outline]
 
 
 GLYPHS = {
@@ -68,9 +68,9 @@ GLYPHS = {
     # The written lower-case m: a stem and two round arches.
     "MGlyph2": [[(0.0, 0.0), (0.0, 0.6)] + arc(0.25, 0.45, 0.25, 0.35, 180, 0, 10)[1:] + [(0.5, 0.0)]
                 + arc(0.75, 0.45, 0.25, 0.35, 180, 0, 10)[1:] + [(1.0, 0.0)]],
-    # Faces: outline, two eyes, mouth.
-    "Glyph_Smiley": face(arc(0.5, 0.45, 0.25, 0.2, 200, 340, 10)),
-    "Glyph_SadSm": face(arc(0.5, 0.12, 0.25, 0.2, 160, 20, 10)),
+    # Faces: the mouth, then the head round it.
+    "Glyph_Smiley": face(arc(0.5, 0.5, 0.26, 0.24, 340, 200, 10)),
+    "Glyph_SadSm": face(arc(0.5, 0.2, 0.26, 0.22, 20, 160, 10)),
 }
 
 
