@@ -1,0 +1,110 @@
+// The shipped game played headless from an empty data directory: the autoplay bot through the
+// real pointer pipeline, and an idle player.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "AutoplayBot.h"
+#include "GameApp.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/AssetRegistry.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Application.h"
+#include "engine/tween/Tween.h"
+#include "game/DataSerializer.h"
+#include "game/GameManager.h"
+#include "game/LossUI.h"
+#include "game/MoveBalls.h"
+#include "tests/engine/HeadlessWorld.h"
+#include "tests/engine/services/TempDataDir.h"
+
+namespace {
+
+class ShippedGame : public HeadlessWorld {
+ protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    engine::Analytics::Shutdown();
+    engine::Tween::KillAll();
+    engine::AssetRegistry::UnloadAll();
+    key_ = &loads;
+    engine::SceneManager::sceneLoaded().Add(key_, [this](engine::Scene* s) { ++loads[s->buildIndex()]; });
+  }
+  void TearDown() override {
+    engine::SceneManager::sceneLoaded().Remove(key_);
+    HeadlessWorld::TearDown();
+    engine::Tween::KillAll();
+    engine::Analytics::Shutdown();
+  }
+  GameOptions Options(bool autoplay) {
+    GameOptions o;
+    o.headless = true;
+    o.autoplay = autoplay;
+    o.dataDir = data.path;
+    return o;
+  }
+  static int StoredLevel() {
+    auto record = DataSerializer::Instance().Load("data");
+    return record ? record->lastPlayedMapNumber : -1;
+  }
+
+  glyphroll_test::TempDataDir data;
+  std::map<int, int> loads;  // build index -> times opened
+  const void* key_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShippedGame, AutoplayWinsLevelsZeroToTenInOrderAndTheSaveHoldsEleven) {
+  GameApp app(Options(true));
+  ASSERT_EQ(app.Start(), "");
+  std::vector<int> levelsPlayed;
+  int lastLevel = -1;
+  // Generous: a level takes well under two minutes of game time.
+  const int kMaxFrames = 11 * 120 * 60;
+  int frame = 0;
+  for (; frame < kMaxFrames; ++frame) {
+    Step(GameApp::kHeadlessStep);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    auto* loss = engine::FindObjectOfType<LossUI>(true);
+    ASSERT_FALSE(loss && loss->panel && loss->panel->activeInHierarchy()) << "the bot lost level " << gm->currentLevel;
+    if (gm->currentLevel != lastLevel) {
+      lastLevel = gm->currentLevel;
+      levelsPlayed.push_back(lastLevel);
+    }
+    if (gm->currentLevel == 11) break;
+  }
+  ASSERT_LT(frame, kMaxFrames) << "stuck at level " << lastLevel;
+  EXPECT_EQ(levelsPlayed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  app.Shutdown();
+  EXPECT_EQ(StoredLevel(), 11);
+  // Levels 0-2 play scenes 1-3, then the cycle 4-10, and level 10 is scene 4 again.
+  EXPECT_EQ(loads[4], 2);
+}
+
+TEST_F(ShippedGame, AnIdlePlayerLosesLevelZeroAndRestartReloadsIt) {
+  // A player who has seen the tutorial: on a first run the tutorial holds the balls until the
+  // player destroys one, so an idle newcomer never loses.
+  engine::Application::SetPersistentDataPath(data.path);
+  PlayerData seen = PlayerData::GetDefaultPlayerData();
+  seen.isTutorialShown = true;
+  ASSERT_TRUE(DataSerializer::Instance().Save(seen, "data"));
+  GameApp app(Options(true));
+  ASSERT_EQ(app.Start(), "");
+  auto* bot = engine::FindObjectOfType<AutoplayBot>();
+  ASSERT_NE(bot, nullptr);
+  bot->drawGlyphs = false;  // only presses buttons
+  bool lost = false;
+  for (int frame = 0; frame < 60 * 600 && loads[1] < 2; ++frame) {
+    Step(GameApp::kHeadlessStep);
+    // The chain announces the loss on the bus; the loss screen shows it.
+    if (auto* loss = engine::FindObjectOfType<LossUI>(true); loss && loss->panel && loss->panel->activeInHierarchy())
+      lost = true;
+  }
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(loads[1], 2) << "the loss screen's restart reloads scene 1";
+  EXPECT_EQ(GameManager::Instance()->currentLevel, 0);
+  app.Shutdown();
+  EXPECT_EQ(StoredLevel(), 0);
+}
