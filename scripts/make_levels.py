@@ -85,6 +85,7 @@ class Scene:
         self.name = name
         self.objects = []
         self.next_id = 1
+        self.render = None
 
     def add(self, name, parent=None, position=None, rotation=None, scale=None, components=None,
             active=True, tag=None):
@@ -112,7 +113,11 @@ class Scene:
         return oid
 
     def json(self):
-        return {"name": self.name, "objects": self.objects}
+        out = {"name": self.name}
+        if self.render:
+            out["render"] = self.render
+        out["objects"] = self.objects
+        return out
 
 
 def ref(oid, component=None):
@@ -446,6 +451,8 @@ def place_scenery(samples, wizard, ground, seed):
             continue
         if any(math.dist((x, z), (o[0], o[1])) < 2.4 for o in out):
             continue
+        if z < wizard[2] + 1.5:  # nothing between the camera and the wizard or the drawing panel
+            continue
         kind = "pillar" if rng.random() < 0.35 else "rock"
         out.append((round(x, 2), round(z, 2), kind, round(rng.uniform(0.6, 1.1), 2)))
     return out
@@ -603,7 +610,8 @@ def add_ui(scene, level, balls_container):
         scene.add(name + "ButtonText", b, components=[stretch(), text(button_label, 58, WHITE, True)])
         return p, card, t, s, b
 
-    win, _, win_t, win_s, win_b = end_screen("WinPanel", "Level Passed!", "Total Score: 0", "Next level",
+    # The game keeps no score, so the win screen's score label is left out (WinUI skips it).
+    win, _, win_t, win_s, win_b = end_screen("WinPanel", "Level Passed!", "Every ball is gone.", "Next level",
                                           [0.2, 0.72, 0.42, 1])
     loss, loss_card, loss_t, _, loss_b = end_screen("LossPanel", "Level Failed!", None, "Try again",
                                                     [0.93, 0.38, 0.3, 1])
@@ -638,6 +646,10 @@ def build_level(index, spec, glyph_set_path):
     scene.add("Main Camera", None, cam, [spec["pitch"], 0, 0], tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": FOV, "nearClipPlane": 0.5, "farClipPlane": 300}])
     scene.add("Directional Light", None, None, [52, -34, 0], components=[{"type": "Light", "intensity": 1.05}])
+    # Soft ambient light, and fog (painted in the palette's colour) on the far side of the island.
+    dist = math.dist(cam, [cam[0], 0, (min(zs) + max(zs)) / 2])
+    scene.render = {"ambientLight": [0.4, 0.42, 0.48, 1], "fog": True, "fogMode": "Linear",
+                    "fogStartDistance": round(dist + 6, 1), "fogEndDistance": round(dist + 45, 1)}
 
     ground = island(samples, wizard_pos)
     add_ground(scene, ground, place_scenery(samples, wizard_pos, ground, 1000 + index))
@@ -679,7 +691,7 @@ def build_level(index, spec, glyph_set_path):
          "currentLvlTxt": ref(ui["cur"], "Text"), "nextLvlTxt": ref(ui["next"], "Text"),
          "progressBar": ref(ui["progress"], "Slider")},
         {"type": "WinUI", "panel": ref(ui["win"]), "levelTxt": ref(ui["win_title"], "Text"),
-         "scoreTxt": ref(ui["win_score"], "Text"), "nextBtn": ref(ui["win_button"], "Button")},
+         "nextBtn": ref(ui["win_button"], "Button")},
         {"type": "LossUI", "panel": ref(ui["loss"]), "levelTxt": ref(ui["loss_title"], "Text"),
          "restartBtn": ref(ui["loss_button"], "Button")},
         {"type": "Tutorial", "panel": ref(ui["tutorial"]), "highlight": ref(ui["glow"], "Image"),
@@ -852,6 +864,14 @@ def patch_bootstrap_colors():
         for c in o.get("components", []):
             if c.get("type") == "GameManager":
                 c["glyphColors"] = colors
+    # The loading screen: the game's name on the loading colour.
+    panel = next(o for o in boot["objects"] if o["name"] == "LoadingPanel")
+    boot["objects"] = [o for o in boot["objects"] if o.get("parent") != panel["id"]]
+    boot["objects"].append({"id": 12, "name": "LoadingTitle", "parent": panel["id"], "components": [
+        rect((0.5, 0.5), None, (0.5, 0.5), (900, 200), (0, 60)), text("Glyphroll", 120, WHITE, True)]})
+    boot["objects"].append({"id": 13, "name": "LoadingHint", "parent": panel["id"], "components": [
+        rect((0.5, 0.5), None, (0.5, 0.5), (900, 80), (0, -70)), text("draw the glyphs, stop the balls", 44,
+                                                                          [1, 1, 1, 0.7])]})
     write("scenes/Bootstrap.json", boot, width=72)
 
 
