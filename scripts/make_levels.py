@@ -833,24 +833,24 @@ def wizard_animations():
 COLOR_ORDER = ["Alpha", "Beta", "GammaAlt", "Delta", "Epsilon", "Sigma", "Glyph_Horizontal", "Glyph_Vertical",
                "Glyph_Omega", "Glyph_More", "Glyph_Less", "Glyph_Smiley", "Glyph_SadSm", "WGlyph", "MGlyph",
                "MGlyph2", "Glyph_Sgm"]
-GLYPH_COLORS = {
-    "Glyph_Horizontal": "#FF9A3C",  # orange
-    "Glyph_Vertical": "#52C8FF",    # sky blue
-    "Glyph_More": "#FF6FB5",        # pink
-    "Glyph_Less": "#A6E34A",        # lime
-    "WGlyph": "#2EDBB0",            # aqua green
-    "MGlyph": "#FFD84A",            # sun yellow
-    "Sigma": "#FF5A5A",             # coral red
-    "Glyph_Smiley": "#FFE680",      # butter
-    "Glyph_SadSm": "#9B8CFF",       # periwinkle
-    "Alpha": "#FF8A65",             # salmon
-    "Delta": "#4FD1C5",             # teal
-    "Glyph_Omega": "#C792EA",       # lilac
-    "Beta": "#7FB2FF",              # cornflower
-    "Epsilon": "#F7A6FF",           # orchid
-    "GammaAlt": "#C6F36B",          # pale lime
-    "Glyph_Sgm": "#FFB86B",         # apricot
-    "MGlyph2": "#8EF0FF",           # ice blue
+GLYPH_COLORS = {  # assigned so that the glyphs of each level differ most in colour
+    "Glyph_Horizontal": "#9B8CFF",
+    "Glyph_Vertical": "#A6E34A",
+    "Glyph_More": "#8EF0FF",
+    "Glyph_Less": "#FFB86B",
+    "WGlyph": "#F7A6FF",
+    "MGlyph": "#2EDBB0",
+    "Sigma": "#4FD1C5",
+    "Glyph_Smiley": "#FF8A65",
+    "Glyph_SadSm": "#FFD84A",
+    "Alpha": "#C6F36B",
+    "Delta": "#FF5A5A",
+    "Glyph_Omega": "#C792EA",
+    "Beta": "#52C8FF",
+    "Epsilon": "#7FB2FF",
+    "GammaAlt": "#FF6FB5",
+    "Glyph_Sgm": "#FFE680",
+    "MGlyph2": "#FF9A3C",
 }
 OTHER_COLOR = "#D7DCE6"
 

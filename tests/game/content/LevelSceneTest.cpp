@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -200,6 +201,32 @@ TEST_F(LevelContent, TheFirstLevelTeachesTheGameOnTheFirstRun) {
   EXPECT_FALSE(tutorial->arrowObject);
   EXPECT_FALSE(chain->pause);
   EXPECT_TRUE(GameManager::Instance()->progress.isTutorialShown);
+}
+
+// The balls of one level must not be told apart by their glyphs alone, and every ball colour
+// must stay light under the dark ink of its glyph.
+TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
+  Play(0);
+  const std::vector<engine::Color>& colours = GameManager::Instance()->glyphColors;
+  ASSERT_GE(colours.size(), 18u);
+  auto distance = [](engine::Color a, engine::Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+  };
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const engine::Color c = colours[i];
+    EXPECT_GE(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.4f) << "colour " << i << " is too dark for the ink";
+    for (size_t j = 0; j < i; ++j) EXPECT_GE(distance(c, colours[j]), 0.12f) << "colours " << j << " and " << i;
+  }
+  for (int scene = 1; scene <= 10; ++scene) {
+    ASSERT_EQ(engine::SceneManager::LoadSceneNow(scene), "") << "scene " << scene;
+    const auto& glyphs = Chain()->glyphSet->glyphs;
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      for (size_t j = 0; j < i; ++j) {
+        auto ci = colours[static_cast<size_t>(GlyphBall::GlyphColorIndex(glyphs[i]->name))];
+        auto cj = colours[static_cast<size_t>(GlyphBall::GlyphColorIndex(glyphs[j]->name))];
+        EXPECT_GE(distance(ci, cj), 0.18f) << "scene " << scene << ": " << glyphs[j]->name << " and " << glyphs[i]->name;
+      }
+  }
 }
 
 TEST_F(LevelContent, DifficultyRisesFromTheFirstSceneToTheLast) {
