@@ -774,7 +774,7 @@ def prefab_tutorial_arrow():
 
 def prefab_ragdoll():
     s = Scene("WizardRagdoll")
-    root = s.add("WizardRagdoll")
+    root = s.add("WizardRagdoll", None, None, None, [WIZARD_SCALE] * 3)  # as big as the wizard it replaces
     bones, _ = wizard_figure(s, root)
     s.objects[0]["components"] = [{"type": "RagdollController", "root": ref(bones)}]
     return s

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "engine/render/Animator.h"
 #include "engine/render/MeshFilter.h"
 #include "game/GameplayUI.h"
 #include "game/GlyphDestroyer.h"
+#include "game/RagdollController.h"
 #include "game/LossUI.h"
 #include "game/Tutorial.h"
 #include "game/WinUI.h"
@@ -227,6 +229,34 @@ TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
         EXPECT_GE(distance(ci, cj), 0.18f) << "scene " << scene << ": " << glyphs[j]->name << " and " << glyphs[i]->name;
       }
   }
+}
+
+// The ragdoll template is the wizard's figure: put in its place mid-cast it shows the same
+// pose, bone for bone, at the same size.
+TEST_F(LevelContent, TheRagdollTakesTheWizardsPlaceInTheSamePose) {
+  Play(3);
+  auto* wizard = engine::FindObjectOfType<WizardController>();
+  ASSERT_TRUE(wizard && wizard->root);
+  auto* animator = wizard->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  animator->Play("Cast");
+  animator->Advance(0.2f);
+  wizard->Ragdoll();
+  EXPECT_FALSE(wizard->gameObject()->activeSelf());
+  auto* ragdoll = engine::FindObjectOfType<RagdollController>();
+  ASSERT_TRUE(ragdoll && ragdoll->root);
+  int bones = 0;
+  std::function<void(const engine::Transform*, const engine::Transform*)> same = [&](const engine::Transform* a,
+                                                                                   const engine::Transform* b) {
+    ++bones;
+    EXPECT_LT(engine::Quaternion::Angle(a->rotation(), b->rotation()), 0.5f) << a->gameObject()->name;
+    // Only rotations are copied: the idle bob of the root may leave a hair of offset.
+    EXPECT_LT(engine::Vector3::Distance(a->position(), b->position()), 0.1f) << a->gameObject()->name;
+    ASSERT_EQ(a->childCount(), b->childCount()) << a->gameObject()->name;
+    for (int i = 0; i < a->childCount(); ++i) same(a->GetChild(i), b->GetChild(i));
+  };
+  same(wizard->root.get(), ragdoll->root.get());
+  EXPECT_GT(bones, 10);
 }
 
 TEST_F(LevelContent, DifficultyRisesFromTheFirstSceneToTheLast) {
