@@ -7,7 +7,8 @@
                                         effects, tutorial arrow, wizard ragdoll)
   animations/Wizard.json                the wizard's animation controller and clips
   materials/Skin.json, Beard.json, Goal.json
-  scenes/Bootstrap.json                 only its GameManager.glyphColors (read, patched, written)
+  scenes/Bootstrap.json                 only GameManager.glyphColors and the loading screen's texts
+                                        (read, patched, written)
 
 Every scene is put together from the same element builders below (camera, ground, track,
 ball chain, wizard on its stand, screens, drawing panel, effects), so the ten scenes share one
@@ -16,10 +17,9 @@ Bezier nodes through key points (Catmull-Rom tangents), in the JSON shape of the
 component. Run it again after changing anything here; the JSON files are what the game loads.
 
   scripts/make_levels.py            everything
-  scripts/make_levels.py --check    report track lengths, timings and camera framing only
+  scripts/make_levels.py --check    print the level table (track lengths, balls, timings), write nothing
 """
 import argparse
-import colorsys
 import json
 import math
 import os
@@ -627,23 +627,23 @@ def add_ui(scene, level, balls_container):
             "loss_title": loss_t, "loss_button": loss_b, "logic": logic}
 
 
-def build_level(index, spec, glyph_set_path):
+def build_level(index, level, glyph_set_path):
     level = index - 1
     scene = Scene("Level %d" % index)
-    points = xz(track_points(spec["track"]))
+    points = xz(track_points(level["track"]))
     nodes = catmull_rom_nodes(points)
     samples = bezier_samples(nodes)
     length = polyline_length(samples)
 
     xs = [p[0] for p in samples]
     zs = [p[2] for p in samples]
-    wizard_pos = [spec.get("wizard_x", 0.0), 0, min(zs) - spec.get("wizard_gap", 3.2)]
+    wizard_pos = [level.get("wizard_x", 0.0), 0, min(zs) - level.get("wizard_gap", 3.2)]
     framing = samples[::2] + [[wizard_pos[0] + dx, h, wizard_pos[2] + dz] for dx in (-1.5, 1.5)
                               for h in (0, STAND_TOP + 2.7 * WIZARD_SCALE) for dz in (-1.5, 0)]
     framing += [[x, BALL_DIAMETER, z] for x, _, z in samples[::4]]  # the balls' tops
-    cam = frame_camera(framing, spec["pitch"], (min(xs) + max(xs)) / 2)
+    cam = frame_camera(framing, level["pitch"], (min(xs) + max(xs)) / 2)
 
-    scene.add("Main Camera", None, cam, [spec["pitch"], 0, 0], tag="MainCamera", components=[
+    scene.add("Main Camera", None, cam, [level["pitch"], 0, 0], tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": FOV, "nearClipPlane": 0.5, "farClipPlane": 300}])
     scene.add("Directional Light", None, None, [52, -34, 0], components=[{"type": "Light", "intensity": 1.05}])
     # Soft ambient light, and fog (painted in the palette's colour) on the far side of the island.
@@ -664,8 +664,8 @@ def build_level(index, spec, glyph_set_path):
     wizard = add_wizard(scene, wizard_pos, facing)
     scene.objects[chain - 1]["components"] = [{
         "type": "MoveBalls", "spline": ref(track, "Bendara"),
-        "glyphBall": {"prefab": "prefabs/GlyphBall.json"}, "pathSpeed": spec["speed"],
-        "ballRadius": spec["spacing"], "ballCount": spec["balls"], "ballsContainer": ref(balls),
+        "glyphBall": {"prefab": "prefabs/GlyphBall.json"}, "pathSpeed": level["speed"],
+        "ballRadius": level["spacing"], "ballCount": level["balls"], "ballsContainer": ref(balls),
         "removedBallsContainer": ref(targeted), "wizard": ref(wizard, "WizardController"),
         "glyphSet": asset(glyph_set_path)}]
 
@@ -673,9 +673,9 @@ def build_level(index, spec, glyph_set_path):
     ui = add_ui(scene, level, balls)
 
     draw = {"type": "GlyphDrawInput", "targetGlyphSet": asset(glyph_set_path), "normalizedGlyphSize": GLYPH_SIZE,
-            "sampleDistance": 0.05, "overrideThreshold": "threshold" in spec,
-            "threshold": spec.get("threshold", 0.09), "matchingMethod": spec["method"],
-            "generator": spec.get("generator", "None"), "alpha": spec.get("alpha", 0.5), "sf": spec.get("sf", 1),
+            "sampleDistance": 0.05, "overrideThreshold": "threshold" in level,
+            "threshold": level.get("threshold", 0.09), "matchingMethod": level["method"],
+            "generator": level.get("generator", "None"), "alpha": level.get("alpha", 0.5), "sf": level.get("sf", 1),
             "OnGlyphCast": [{"target": ref(ui["logic"], "GlyphCastIndicator"), "method": "GlyphCastResult"}]}
     scene.objects[ui["panel"] - 1]["components"][2] = draw
     # The drawer shows the stroke under the finger and the morph; it subscribes itself.
@@ -915,17 +915,17 @@ def main():
 
     print("%-6s %-10s %6s %5s %5s %6s %8s  %s" % ("scene", "track", "length", "balls", "speed", "chain",
                                                    "lead s", "glyphs"))
-    for i, spec in enumerate(LEVELS, start=1):
+    for i, level in enumerate(LEVELS, start=1):
         set_path = "glyphsets/Level%d.json" % i
-        scene, length, cam = build_level(i, spec, set_path)
-        chain = spec["balls"] * spec["spacing"]
+        scene, length, cam = build_level(i, level, set_path)
+        chain = level["balls"] * level["spacing"]
         print("%-6d %-10s %6.1f %5d %5.2f %6.1f %8.1f  %s" % (
-            i, spec["track"], length, spec["balls"], spec["speed"], chain, (length - 1) / spec["speed"],
-            ", ".join(spec["glyphs"])))
+            i, level["track"], length, level["balls"], level["speed"], chain, (length - 1) / level["speed"],
+            ", ".join(level["glyphs"])))
         if args.check:
             continue
         write("scenes/Level%d.json" % i, scene.json())
-        write(set_path, {"name": "Level%d" % i, "glyphs": ["glyphs/%s.json" % g for g in spec["glyphs"]]})
+        write(set_path, {"name": "Level%d" % i, "glyphs": ["glyphs/%s.json" % g for g in level["glyphs"]]})
     if args.check:
         return
 
