@@ -156,7 +156,7 @@ Color LoadContext::ReadColor(const Json& j) const {
 SceneRefSpec LoadContext::ParseRef(const Json& j) const {
   const char* shape = "a reference {\"ref\": id}";
   if (!j.is_object()) Expected(shape, j);
-  SceneRefSpec spec;
+  SceneRefSpec refDesc;
   bool hasRef = j.contains("ref"), hasInstance = copy && j.contains("instance");
   if (hasRef == hasInstance) {
     if (j.contains("asset")) Fail("expected a reference to a scene object, got an asset");
@@ -172,26 +172,26 @@ SceneRefSpec LoadContext::ParseRef(const Json& j) const {
     const Json& id = j["ref"];
     if (!id.is_number_integer() || id.get<long long>() <= 0 || id.get<long long>() > 0x7fffffff)
       Fail("the reference id must be a positive integer, got " + DescribeJson(id));
-    spec.fileId = id.get<int>();
+    refDesc.fileId = id.get<int>();
   } else {
     const Json& id = j["instance"];
     if (!id.is_number_integer()) Fail("bad instance reference " + DescribeJson(id));
-    spec.instanceId = id.get<int>();
+    refDesc.instanceId = id.get<int>();
   }
   if (j.contains("component")) {
     if (!j["component"].is_string()) Fail("\"component\" must be a type name, got " + DescribeJson(j["component"]));
-    spec.component = j["component"].get<std::string>();
-    if (spec.component != "Transform" && !ComponentRegistry::Find(spec.component))
-      Fail("unknown component type \"" + spec.component + "\" in a reference");
+    refDesc.component = j["component"].get<std::string>();
+    if (refDesc.component != "Transform" && !ComponentRegistry::Find(refDesc.component))
+      Fail("unknown component type \"" + refDesc.component + "\" in a reference");
   }
   if (j.contains("index")) {
     const Json& n = j["index"];
     if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 0xffff)
       Fail("\"index\" must be a non-negative integer, got " + DescribeJson(n));
-    if (spec.component.empty()) Fail("\"index\" needs \"component\"");
-    spec.index = n.get<int>();
+    if (refDesc.component.empty()) Fail("\"index\" needs \"component\"");
+    refDesc.index = n.get<int>();
   }
-  return spec;
+  return refDesc;
 }
 
 Object* LoadContext::Resolve(const SceneRefSpec& ref, const std::string& where) const {
@@ -259,12 +259,12 @@ void LoadContext::ReadPrefab(const Json& j, Prefab& prefab) {
   }
   if (j.is_object() && (j.contains("ref") || IsInstanceRef(j))) {
     // A template object kept in the scene.
-    SceneRefSpec spec = ParseRef(j);
-    if (!spec.component.empty()) Fail("a template reference names an object, not a component");
+    SceneRefSpec refDesc = ParseRef(j);
+    if (!refDesc.component.empty()) Fail("a template reference names an object, not a component");
     std::string where = Where();
     Prefab* target = &prefab;
-    fixups.push_back([this, target, spec, where] {
-      *target = Prefab::FromObject(dynamic_cast<GameObject*>(Resolve(spec, where)));
+    fixups.push_back([this, target, refDesc, where] {
+      *target = Prefab::FromObject(dynamic_cast<GameObject*>(Resolve(refDesc, where)));
     });
     return;
   }

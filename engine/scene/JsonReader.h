@@ -322,11 +322,11 @@ void JsonReader::ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx) {
     return;
   }
   if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
-    SceneRefSpec spec = ctx.ParseRef(j);
+    SceneRefSpec refDesc = ctx.ParseRef(j);
     std::string where = ctx.Where();
     LoadContext* c = &ctx;
     Ref<T>* target = &ref;
-    ctx.fixups.push_back([target, spec, where, c] { *target = CastRef<T>(c->Resolve(spec, where), where, *c); });
+    ctx.fixups.push_back([target, refDesc, where, c] { *target = CastRef<T>(c->Resolve(refDesc, where), where, *c); });
   } else {
     static_assert(std::is_base_of_v<Object, T>, "Ref fields hold scene objects, components or assets");
     if (ctx.IsInstanceRef(j)) {
@@ -360,18 +360,18 @@ void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
   if (!j.is_array()) ctx.Expected("a list of {\"target\", \"method\"} entries", j);
   for (size_t i = 0; i < j.size(); ++i) {
     ctx.path.push_back(IndexStep(i));
-    SceneRefSpec spec;
+    SceneRefSpec refDesc;
     std::string method;
     Json argument;
-    ctx.ParseWire(j[i], spec, method, argument);
+    ctx.ParseWire(j[i], refDesc, method, argument);
     std::string where = ctx.Where();
     int owner = ctx.ownerId;
     LoadContext* c = &ctx;
     Event<A...>* e = &ev;
-    ctx.fixups.push_back([spec, method, argument, where, owner, c, e] {
-      Object* t = c->Resolve(spec, where);
+    ctx.fixups.push_back([refDesc, method, argument, where, owner, c, e] {
+      Object* t = c->Resolve(refDesc, where);
       if (!t) return;  // a copy's outside target that is gone
-      auto methods = c->FindMethods(t, spec, method, where);
+      auto methods = c->FindMethods(t, refDesc, method, where);
       bool bound = false;
       std::string error;
       for (const MethodEntry* m : methods) {
