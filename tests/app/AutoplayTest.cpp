@@ -2,9 +2,9 @@
 // real pointer pipeline, and an idle player.
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "AutoplayBot.h"
+#include "tests/app/HeadlessGame.h"
 #include "GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/AssetRegistry.h"
@@ -20,37 +20,17 @@
 
 namespace {
 
-class ShippedGame : public HeadlessWorld {
+class ShippedGame : public HeadlessGame {
  protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    engine::Analytics::Shutdown();
-    engine::Tween::KillAll();
-    engine::AssetRegistry::UnloadAll();
-    key_ = &loads;
-    engine::SceneManager::sceneLoaded().Add(key_, [this](engine::Scene* s) { ++loads[s->buildIndex()]; });
-  }
-  void TearDown() override {
-    engine::SceneManager::sceneLoaded().Remove(key_);
-    HeadlessWorld::TearDown();
-    engine::Tween::KillAll();
-    engine::Analytics::Shutdown();
-  }
   GameOptions Options(bool autoplay) {
-    GameOptions o;
-    o.headless = true;
+    GameOptions o = HeadlessGame::Options(0);
     o.autoplay = autoplay;
-    o.dataDir = data.path;
     return o;
   }
   static int StoredLevel() {
     auto record = DataSerializer::Instance().Load("data");
     return record ? record->lastPlayedMapNumber : -1;
   }
-
-  glyphroll_test::TempDataDir data;
-  std::map<int, int> loads;  // build index -> times opened
-  const void* key_ = nullptr;
 };
 
 }  // namespace
@@ -80,7 +60,7 @@ TEST_F(ShippedGame, AutoplayWinsLevelsZeroToTenInOrderAndTheSaveHoldsEleven) {
   app.Shutdown();
   EXPECT_EQ(StoredLevel(), 11);
   // Levels 0-2 play scenes 1-3, then the cycle 4-10, and level 10 is scene 4 again.
-  EXPECT_EQ(loads[4], 2);
+  EXPECT_EQ(Loads(4), 2);
 }
 
 TEST_F(ShippedGame, AnIdlePlayerLosesLevelZeroAndRestartReloadsIt) {
@@ -96,14 +76,14 @@ TEST_F(ShippedGame, AnIdlePlayerLosesLevelZeroAndRestartReloadsIt) {
   ASSERT_NE(bot, nullptr);
   bot->drawGlyphs = false;  // only presses buttons
   bool lost = false;
-  for (int frame = 0; frame < 60 * 600 && loads[1] < 2; ++frame) {
+  for (int frame = 0; frame < 60 * 600 && Loads(1) < 2; ++frame) {
     Step(GameApp::kHeadlessStep);
     // The chain announces the loss on the bus; the loss screen shows it.
     if (auto* loss = engine::FindObjectOfType<LossUI>(true); loss && loss->panel && loss->panel->activeInHierarchy())
       lost = true;
   }
   EXPECT_TRUE(lost);
-  EXPECT_EQ(loads[1], 2) << "the loss screen's restart reloads scene 1";
+  EXPECT_EQ(Loads(1), 2) << "the loss screen's restart reloads scene 1";
   EXPECT_EQ(GameManager::Instance()->currentLevel, 0);
   app.Shutdown();
   EXPECT_EQ(StoredLevel(), 0);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/app/HeadlessGame.h"
 #include "GameApp.h"
 #include "GameOptions.h"
 #include "engine/core/Engine.h"
@@ -18,41 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-class HeadlessGame : public HeadlessWorld {
- protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    engine::Analytics::Shutdown();
-    engine::Tween::KillAll();
-    engine::AssetRegistry::UnloadAll();
-    engine::SceneManager::SetLoader(nullptr);
-    engine::SceneManager::LoadBuildSettings();
-    key_ = &loaded;
-    engine::SceneManager::sceneLoaded().Add(key_, [this](engine::Scene* s) { loaded.push_back(s->buildIndex()); });
-  }
-  void TearDown() override {
-    engine::SceneManager::sceneLoaded().Remove(key_);
-    HeadlessWorld::TearDown();
-    engine::Tween::KillAll();
-    engine::Analytics::Shutdown();
-  }
-  GameOptions Options(int frames) {
-    GameOptions o;
-    o.headless = true;
-    o.frames = frames;
-    o.dataDir = data.path;
-    return o;
-  }
-  std::string saveFile() const { return data.path + "/SaveGame/data.bin"; }
-
-  glyphroll_test::TempDataDir data;
-  std::vector<int> loaded;  // build indexes of the scenes opened, in order
-  const void* key_ = nullptr;
-};
-
-}  // namespace
 
 TEST_F(HeadlessGame, FirstRunOnAnEmptyDataDirSavesTheDefaultRecord) {
   GameApp app(Options(30));
