@@ -6,14 +6,14 @@
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonAsset.h"
-#include "game/ColorPallete.h"
-#include "game/DynamicPallete.h"
-#include "game/GameManager.h"
-#include "game/GameState.h"
-#include "game/LevelComponents.h"
-#include "game/MaterialLoader.h"
-#include "game/Preloader.h"
-#include "game/SocialSdkInitializer.h"
+#include "game/spine/ColorPallete.h"
+#include "game/spine/DynamicPallete.h"
+#include "game/spine/GameManager.h"
+#include "game/spine/GameState.h"
+#include "game/level/LevelComponents.h"
+#include "game/spine/MaterialLoader.h"
+#include "game/spine/Preloader.h"
+#include "game/spine/SocialSdkInitializer.h"
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;

@@ -5,11 +5,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameManager.h"
+#include "game/spine/GameManager.h"
 #include "splines/Bendara.h"
 
 void AppControls::Awake() {

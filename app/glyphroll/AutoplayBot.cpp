@@ -6,16 +6,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GlyphBall.h"
-#include "game/LossUI.h"
-#include "game/MoveBalls.h"
-#include "game/WinUI.h"
-#include "glyphs/GlyphDrawInput.h"
+#include "game/level/GlyphBall.h"
+#include "game/level/LossUI.h"
+#include "game/level/MoveBalls.h"
+#include "game/level/WinUI.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 
 using engine::Vector2;
 using Orvane::GlyphRecognition::Glyph;

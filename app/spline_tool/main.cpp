@@ -10,7 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/scene/SceneFile.h"
 #include "splines/Bendara.h"
 #include "splines/BendaraFile.h"

@@ -18,9 +18,9 @@
 #include "engine/services/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameManager.h"
-#include "game/MoveBalls.h"
-#include "glyphs/GlyphDrawInput.h"
+#include "game/spine/GameManager.h"
+#include "game/level/MoveBalls.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

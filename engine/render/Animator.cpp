@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <type_traits>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Object.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

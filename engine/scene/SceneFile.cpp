@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/detail/ObjectLoader.h"
 

@@ -22,7 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Scene.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/JsonReader.h"

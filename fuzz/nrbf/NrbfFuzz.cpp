@@ -9,7 +9,7 @@
 
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
-#include "game/PlayerData.h"
+#include "game/spine/PlayerData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/DataSerializer.h"
+#include "game/spine/DataSerializer.h"
 
 #include <gtest/gtest.h>
 

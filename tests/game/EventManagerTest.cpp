@@ -1,4 +1,4 @@
-#include "game/EventManager.h"
+#include "game/spine/EventManager.h"
 
 #include <gtest/gtest.h>
 

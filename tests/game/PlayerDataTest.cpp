@@ -1,4 +1,4 @@
-#include "game/PlayerData.h"
+#include "game/spine/PlayerData.h"
 
 #include <gtest/gtest.h>
 

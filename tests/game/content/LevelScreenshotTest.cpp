@@ -12,7 +12,7 @@
 #include "engine/backend/EglOffscreenContext.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/UiRenderer.h"
-#include "game/DynamicPallete.h"
+#include "game/spine/DynamicPallete.h"
 #include "tests/game/content/ContentSupport.h"
 
 namespace content_test {

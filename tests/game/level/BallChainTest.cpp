@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "glyphs/GlyphDrawer.h"
+#include "glyphs/drawing/GlyphDrawer.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {

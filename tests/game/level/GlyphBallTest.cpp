@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/DynamicPallete.h"
-#include "glyphs/StrokeGraphic.h"
+#include "game/spine/DynamicPallete.h"
+#include "glyphs/drawing/StrokeGraphic.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {

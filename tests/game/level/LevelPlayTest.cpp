@@ -3,7 +3,7 @@
 // own and through the game manager.
 #include <gtest/gtest.h>
 
-#include "game/DataSerializer.h"
+#include "game/spine/DataSerializer.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {

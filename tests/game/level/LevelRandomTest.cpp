@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/LevelRandom.h"
+#include "game/level/LevelRandom.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The game's own templates for the level (assets/prefabs) load, copy and work.
 #include <gtest/gtest.h>
 
-#include "game/RagdollController.h"
-#include "glyphs/StrokeGraphic.h"
+#include "game/level/RagdollController.h"
+#include "glyphs/drawing/StrokeGraphic.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/RagdollController.h"
+#include "game/level/RagdollController.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {

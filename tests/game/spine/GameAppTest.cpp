@@ -12,8 +12,8 @@
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
-#include "game/DataSerializer.h"
-#include "game/GameManager.h"
+#include "game/spine/DataSerializer.h"
+#include "game/spine/GameManager.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/scene/AssetRegistry.h"
-#include "game/MaterialLoader.h"
+#include "game/spine/MaterialLoader.h"
 #include "tests/engine/services/TempDataDir.h"
 
 namespace {

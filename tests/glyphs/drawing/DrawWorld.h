@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "glyphs/Glyph.h"
-#include "glyphs/GlyphDrawInput.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/GlyphSet.h"
 #include "tests/engine/HeadlessWorld.h"
 

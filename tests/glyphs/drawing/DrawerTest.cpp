@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
-#include "glyphs/CapStretchStrokeGraphic.h"
-#include "glyphs/GlyphDisplay.h"
-#include "glyphs/GlyphDrawer.h"
-#include "glyphs/RepeatStrokeGraphic.h"
-#include "glyphs/SampleGlyphDrawer.h"
-#include "glyphs/SampleListener.h"
+#include "glyphs/drawing/CapStretchStrokeGraphic.h"
+#include "glyphs/drawing/GlyphDisplay.h"
+#include "glyphs/drawing/GlyphDrawer.h"
+#include "glyphs/drawing/RepeatStrokeGraphic.h"
+#include "glyphs/drawing/SampleGlyphDrawer.h"
+#include "glyphs/drawing/SampleListener.h"
 #include "tests/glyphs/drawing/DrawWorld.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_F(DrawerTest, SampleDrawerMorphsFromTheDrawingsPlaceIn20FramesThenFadesWhit
   drawer->currentStrokeGraphic = Graphic("Stroke");
   drawer->drawMaterial = &draw;
   drawer->morphMaterial = &morphMat;
-  drawer->morph = AnimationCurve::Linear(0, 0, 1, 1);
+  drawer->morph = engine::AnimationCurve::Linear(0, 0, 1, 1);
   Step();
   ASSERT_NE(drawer->drawMaterial.get(), &draw) << "private copies";
   EXPECT_EQ(drawer->currentGlyphGraphic->material(), drawer->drawMaterial.get());

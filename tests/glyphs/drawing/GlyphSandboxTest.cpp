@@ -11,10 +11,10 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "glyphs/GlyphAssets.h"
-#include "glyphs/GlyphComponents.h"
-#include "glyphs/GlyphRecorder.h"
-#include "glyphs/GlyphSandbox.h"
-#include "glyphs/SampleGlyphDrawer.h"
+#include "glyphs/drawing/GlyphComponents.h"
+#include "glyphs/drawing/GlyphRecorder.h"
+#include "glyphs/drawing/GlyphSandbox.h"
+#include "glyphs/drawing/SampleGlyphDrawer.h"
 #include "tests/glyphs/drawing/DrawWorld.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "engine/scene/AssetRegistry.h"
-#include "glyphs/GlyphComponents.h"
+#include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/LegendreMatchingMethod.h"
 #include "glyphs/LegendreSobolevSeries.h"
 #include "glyphs/SqrDTWMatchingMemoryCostMethod.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
-#include "glyphs/CapStretchStrokeGraphic.h"
-#include "glyphs/RepeatStrokeGraphic.h"
+#include "glyphs/drawing/CapStretchStrokeGraphic.h"
+#include "glyphs/drawing/RepeatStrokeGraphic.h"
 #include "tests/engine/HeadlessWorld.h"
 
 namespace {

@@ -1,7 +1,0 @@
-#include "game/SocialSdkInitializer.h"
-
-#include "engine/services/SocialSdk.h"
-
-void SocialSdkInitializer::Start() {
-  if (!engine::SocialSdk::IsInitialized()) engine::SocialSdk::Init();
-}

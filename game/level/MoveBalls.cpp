@@ -1,0 +1,191 @@
+#include "game/level/MoveBalls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "game/spine/EventManager.h"
+#include "game/spine/GameManager.h"
+#include "game/level/GameplayUI.h"
+#include "game/level/GlyphBall.h"
+#include "game/level/GlyphDestroyer.h"
+#include "game/level/LevelRandom.h"
+#include "game/level/WizardController.h"
+#include "splines/SplineCreationClass.h"
+
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+using Orvane::GlyphRecognition::GlyphPtr;
+
+namespace {
+constexpr int kTrackBranch = 0;
+constexpr float kLossMargin = 1.0f;  // the level is lost this close to the track's end
+}  // namespace
+
+void MoveBalls::OnEnable() {
+  GlyphDestroyer::OnGlyphRecognized.Add(this, &MoveBalls::TryMatch);
+  WizardController::OnGlyphHit.Add(this, &MoveBalls::DestroyGlyph);
+  EventManager::Instance().StartListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
+  EventManager::Instance().StartListening(GameEventType::UNPAUSE_BALLS, this, &MoveBalls::UnpauseBalls);
+}
+
+void MoveBalls::OnDisable() {
+  GlyphDestroyer::OnGlyphRecognized.Remove(this, &MoveBalls::TryMatch);
+  WizardController::OnGlyphHit.Remove(this, &MoveBalls::DestroyGlyph);
+  EventManager::Instance().StopListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
+  EventManager::Instance().StopListening(GameEventType::UNPAUSE_BALLS, this, &MoveBalls::UnpauseBalls);
+}
+
+bool MoveBalls::TrackUsable() const {
+  return splineBranch && splineBranch->Vertices.size() >= 2 &&
+         splineBranch->VerticesDistance.size() == splineBranch->Vertices.size();
+}
+
+void MoveBalls::Start() {
+  GameManager* manager = GameManager::Instance();
+  if (manager) LevelRandom::Shared().Seed(static_cast<std::uint64_t>(manager->currentLevel));
+  gameplayUI = engine::FindObjectOfType<GameplayUI>();
+
+  ballList.clear();
+  ballsDestroyed = 0;
+  splineBranch = spline ? spline->BendaraData.DictBranches.Find(kTrackBranch) : nullptr;
+  // The spline samples its branches when it starts; if it starts after us, sample the track now
+  // (the same sampling, so its own pass changes nothing).
+  if (splineBranch && splineBranch->Vertices.size() < 2)
+    Tarnwick::SplineCreationClass::UpdateBranch(spline->BendaraData, kTrackBranch);
+
+  if (TrackUsable()) {
+    DealBall();
+  } else {
+    engine::Debug::LogError("MoveBalls on '" + gameObject()->name +
+                            "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
+  }
+  ballsSpawnedTotal = 1;
+  maxDistance = splineBranch ? splineBranch->Length : 0.0f;
+
+  if (manager) manager->LevelFinishedLoading();
+}
+
+void MoveBalls::Update() {
+  if (gameOver || pause || !TrackUsable()) return;
+  if (!ballList.empty()) MoveAllBallsAlongPath();
+  if (!gameOver && ballsSpawnedTotal < ballCount) CreateNewBall();
+}
+
+void MoveBalls::CreateNewBall() {
+  GlyphBall* last = ballList.empty() ? nullptr : ballList.back().get();
+  if (last && last->distance < ballRadius) return;
+  DealBall();
+  ++ballsSpawnedTotal;
+}
+
+void MoveBalls::DealBall() {
+  using Orvane::GlyphRecognition::GlyphSet;
+  Vector3 start = splineBranch->Vertices.front();
+  if (auto first = splineBranch->FirstNode(); first && first->Point) start = first->Point->position();
+  Transform* parent = ballsContainer ? ballsContainer->transform() : nullptr;
+
+  // One draw per dealt ball, whatever happens next, so the sequence depends on the level only.
+  GlyphSet* set = glyphSet.get();
+  int count = set ? set->Length() : 0;
+  int r = LevelRandom::Shared().Range(0, count - 1);
+  GlyphPtr glyph = count > 0 ? set->glyphs[static_cast<size_t>(r)] : nullptr;
+
+  engine::GameObject* copy =
+      glyphBall ? engine::Instantiate(glyphBall, start, engine::Quaternion::identity(), parent) : nullptr;
+  GlyphBall* ball = copy ? copy->GetComponent<GlyphBall>() : nullptr;
+  if (!ball) {
+    engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': the ball template has no GlyphBall");
+    if (copy) engine::Object::Destroy(copy);
+    return;
+  }
+  if (!glyph) engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': no glyph to deal");
+  ball->InitializeGlyphBall(glyph);
+  ballList.push_back(ball);
+}
+
+void MoveBalls::MoveAllBallsAlongPath() {
+  // Balls destroyed by anything but a hit (a scene being torn down) leave the chain quietly.
+  ballList.erase(std::remove_if(ballList.begin(), ballList.end(), [](const Ref<GlyphBall>& b) { return !b; }),
+                 ballList.end());
+  if (ballList.empty()) return;
+
+  // Lost once the leader is within 1 of the end. Measured one-sided, so a leader that overshoots
+  // the end in one long frame loses as well instead of resting on the last vertex for ever.
+  float lead = ballList.front()->distance;
+  if (maxDistance - lead < kLossMargin) {
+    gameOver = true;
+    EventManager::Instance().TriggerEvent(GameEventType::PLAYER_FAILED);
+    return;
+  }
+
+  // Only the balls behind the last gap wider than ballRadius move; the ones ahead wait for it
+  // to close.
+  size_t k = 0;
+  for (size_t i = 1; i < ballList.size(); ++i)
+    if (ballList[i - 1]->distance - ballList[i]->distance > ballRadius) k = i;
+  for (size_t i = k; i < ballList.size(); ++i) MoveGlyphBall(*ballList[i]);
+
+  if (wizard) wizard->LookAt(ballList.front()->transform()->position());
+}
+
+Vector3 MoveBalls::PositionAtDistance(const Tarnwick::Branch& branch, float d) {
+  const auto& V = branch.Vertices;
+  const auto& D = branch.VerticesDistance;
+  size_t n = std::min(V.size(), D.size());
+  if (n == 0) return Vector3{};
+  if (n == 1) return V[0];
+  size_t i = 0;
+  for (size_t j = n - 1; j-- > 0;)
+    if (d >= D[j]) {
+      i = j;
+      break;
+    }
+  float t = 0.0f;
+  if (D[i] != D[i + 1]) t = engine::Mathf::Clamp01((d - D[i]) / (D[i + 1] - D[i]));
+  return V[i] + (V[i + 1] - V[i]) * t;
+}
+
+void MoveBalls::MoveGlyphBall(GlyphBall& ball) {
+  // The ball shows where it was at the start of the frame, then advances.
+  ball.transform()->SetPosition(PositionAtDistance(*splineBranch, ball.distance));
+  ball.distance += pathSpeed * engine::Time::deltaTime();
+}
+
+void MoveBalls::TryMatch(const GlyphPtr& glyph) {
+  std::vector<Ref<Transform>> targets;
+  if (glyph) {
+    Transform* removed = removedBallsContainer ? removedBallsContainer->transform() : nullptr;
+    for (const Ref<GlyphBall>& ref : ballList) {
+      GlyphBall* ball = ref.get();
+      if (!ball || !ball->targetGlyph) continue;
+      // The recognised name must contain the ball's: "MGlyph2" targets the balls of "MGlyph" too.
+      if (glyph->name.find(ball->targetGlyph->name) == std::string::npos) continue;
+      ball->transform()->SetParent(removed, true);
+      targets.push_back(ball->transform());
+    }
+  }
+  hasTargets = !targets.empty();
+  if (hasTargets && wizard) wizard->HitTargets(targets);
+}
+
+void MoveBalls::DestroyGlyph(GlyphBall* g) {
+  auto it = std::find_if(ballList.begin(), ballList.end(), [g](const Ref<GlyphBall>& b) { return b.get() == g; });
+  if (!g || it == ballList.end()) return;
+  ballList.erase(it);
+  g->DestroyBall();
+  engine::Object::Destroy(g->gameObject());
+
+  ++ballsDestroyed;
+  float progress = ballCount > 0 ? static_cast<float>(ballsDestroyed) / static_cast<float>(ballCount) : 1.0f;
+  if (gameplayUI) gameplayUI->SetProgressBar(progress);
+  EventManager::Instance().TriggerEvent(GameEventType::BALL_DESTROYED);
+  // A projectile landing after the level was lost must not win it as well.
+  if (ballList.empty() && ballsSpawnedTotal >= ballCount && !gameOver)
+    EventManager::Instance().TriggerEvent(GameEventType::PLAYER_WON);
+}

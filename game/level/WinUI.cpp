@@ -1,0 +1,42 @@
+#include "game/level/WinUI.h"
+
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "game/spine/EventManager.h"
+#include "game/spine/GameManager.h"
+#include "game/level/MoveBalls.h"
+
+namespace {
+constexpr float kShowDelay = 1.5f;  // seconds of game time after the win
+}  // namespace
+
+void WinUI::OnEnable() {
+  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &WinUI::PlayerWon);
+  if (nextBtn) nextBtn->onClick.Add(this, &WinUI::NextButtonPressed);
+}
+
+void WinUI::OnDisable() {
+  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &WinUI::PlayerWon);
+  // Only the listener added here at run time goes; listeners wired in the scene stay.
+  if (engine::Button* button = nextBtn.get())
+    for (int before = button->onClick.Count(); before > 0; before = button->onClick.Count()) {
+      button->onClick.Remove(this, &WinUI::NextButtonPressed);
+      if (button->onClick.Count() == before) break;
+    }
+}
+
+void WinUI::PlayerWon() { StartCoroutine(ShowRoutine()); }
+
+engine::Coroutine WinUI::ShowRoutine() {
+  co_await engine::WaitForSeconds{kShowDelay};
+  if (panel) panel->SetActive(true);
+  if (GameManager* manager = GameManager::Instance(); manager && levelTxt)
+    levelTxt->SetText("Level " + std::to_string(manager->currentLevel + 1) + " Passed!");
+  MoveBalls* chain = engine::FindObjectOfType<MoveBalls>();
+  if (scoreTxt) scoreTxt->SetText("Total Score: " + std::to_string(chain ? chain->TotalScore() : 0));
+}
+
+void WinUI::NextButtonPressed() {
+  if (GameManager* manager = GameManager::Instance()) manager->NextLevel();
+}
