@@ -25,6 +25,7 @@ RoutineId g_nextRoutine = 1;
 }
 
 Behaviour::~Behaviour() {
+  subscriptions_.clear();
   for (auto& r : routines_) Coroutine::DestroyChain(r.handle);
   routines_.clear();
 }
@@ -59,6 +60,7 @@ void Behaviour::InternalDisable() {
   if (!onEnableCalled_) return;
   onEnableCalled_ = false;
   OnDisable();
+  subscriptions_.clear();
 }
 
 void Behaviour::InternalStart() {

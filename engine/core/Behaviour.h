@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -35,6 +36,18 @@ class Behaviour : public Component {
   void StopAllCoroutines();
   int runningCoroutines() const { return static_cast<int>(routines_.size()); }
 
+  // Listens to `event` until this behaviour is disabled or destroyed; call it from OnEnable.
+  //   void OnEnable() override { Subscribe(GlyphDestroyer::OnGlyphRecognized, &MoveBalls::Handle); }
+  template <class T, class... Args>
+  void Subscribe(Event<Args...>& event, void (T::*handler)(Args...)) {
+    subscriptions_.push_back(event.Connect(static_cast<T*>(this), handler));
+  }
+  // The same for a lambda or free function.
+  template <class... Args>
+  void Subscribe(Event<Args...>& event, typename Event<Args...>::Function fn) {
+    subscriptions_.push_back(event.Connect(this, std::move(fn)));
+  }
+
   // Lifecycle plumbing (used by GameObject and Runtime).
   void InternalAwake();
   void InternalEnable();
@@ -56,6 +69,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool onEnableCalled_ = false;
   std::vector<Routine> routines_;
+  std::vector<Connection> subscriptions_;
 };
 
 }  // namespace engine

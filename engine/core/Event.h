@@ -11,10 +11,62 @@
 
 namespace engine {
 
+// One subscription to an Event, ended when the connection is destroyed or Disconnect() is called.
+// Safe in any order: a connection outliving its event does nothing.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(std::weak_ptr<void> eventAlive, std::function<void()> disconnect)
+      : eventAlive_(std::move(eventAlive)), disconnect_(std::move(disconnect)) {}
+  Connection(Connection&& o) noexcept { *this = std::move(o); }
+  Connection& operator=(Connection&& o) noexcept {
+    if (this != &o) {
+      Disconnect();
+      eventAlive_ = std::move(o.eventAlive_);
+      disconnect_ = std::move(o.disconnect_);
+      o.disconnect_ = nullptr;
+    }
+    return *this;
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Disconnect(); }
+
+  void Disconnect() {
+    auto fn = std::move(disconnect_);
+    disconnect_ = nullptr;
+    if (fn && !eventAlive_.expired()) fn();
+  }
+  bool connected() const { return disconnect_ && !eventAlive_.expired(); }
+
+ private:
+  std::weak_ptr<void> eventAlive_;
+  std::function<void()> disconnect_;
+};
+
 template <class... Args>
 class Event {
  public:
   using Function = std::function<void(Args...)>;
+
+  Event() = default;
+  // A copy has the listeners but not the connections: those belong to the original.
+  Event(const Event& o) : listeners_(o.listeners_) {}
+  Event& operator=(const Event& o) {
+    listeners_ = o.listeners_;
+    return *this;
+  }
+
+  // Add, with a connection that removes the listener again.
+  template <class T>
+  [[nodiscard]] Connection Connect(T* target, void (T::*member)(Args...)) {
+    Add(target, member);
+    return Connection(alive_, [this, target, member] { Remove(target, member); });
+  }
+  [[nodiscard]] Connection Connect(const void* key, Function fn) {
+    Add(key, std::move(fn));
+    return Connection(alive_, [this, key] { Remove(key); });
+  }
 
   template <class T>
   void Add(T* target, void (T::*member)(Args...)) {
@@ -79,6 +131,8 @@ class Event {
     return *listeners_;
   }
   std::shared_ptr<std::vector<Listener>> listeners_ = std::make_shared<std::vector<Listener>>();
+  // Expires with this event, so connections can tell whether it still exists.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace engine

@@ -81,3 +81,22 @@ TEST(Event, ChangesDuringDeliveryApplyToTheNextOne) {
   e.Invoke(0);
   EXPECT_EQ(log, (std::vector<int>{3}));
 }
+
+TEST(Event, ConnectionRemovesItsListenerOnceAndOutlivesItsEvent) {
+  std::vector<int> log;
+  Listener a{&log, 1};
+  engine::Connection kept;
+  {
+    Event<int> e;
+    engine::Connection c = e.Connect(&a, &Listener::On);
+    kept = e.Connect(&a, &Listener::Other);
+    e.Invoke(1);
+    c.Disconnect();
+    c.Disconnect();  // a second call is harmless
+    e.Invoke(2);
+    EXPECT_TRUE(kept.connected());
+  }
+  EXPECT_FALSE(kept.connected());  // the event is gone; disconnecting now must not touch it
+  kept.Disconnect();
+  EXPECT_EQ(log, (std::vector<int>{101, -101, -102}));
+}

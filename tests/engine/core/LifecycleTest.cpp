@@ -148,3 +148,27 @@ TEST_F(Lifecycle, DisabledBehaviourGetsNoStartOrUpdate) {
   Step();
   EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update"}));
 }
+
+namespace {
+Event<int> g_ping;
+class Subscriber : public Behaviour {
+ public:
+  std::vector<int> heard;
+  void OnEnable() override { Subscribe(g_ping, &Subscriber::Hear); }
+  void Hear(int v) { heard.push_back(v); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, SubscriptionsEndWhenDisabledAndWhenDestroyed) {
+  GameObject* go = Create();
+  auto* s = go->AddComponent<Subscriber>();
+  g_ping.Invoke(1);
+  s->SetEnabled(false);
+  g_ping.Invoke(2);
+  s->SetEnabled(true);
+  g_ping.Invoke(3);
+  EXPECT_EQ(s->heard, (std::vector<int>{1, 3}));
+  Object::DestroyImmediate(go);
+  EXPECT_EQ(g_ping.Count(), 0);
+  g_ping.Invoke(4);  // must not reach the destroyed subscriber
+}
