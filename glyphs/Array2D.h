@@ -7,8 +7,7 @@
 
 namespace Orvane::GlyphRecognition {
 
-template <class T>
-class Array2D {
+template <class T> class Array2D {
  public:
   Array2D() = default;
   Array2D(int rows, int cols) { Resize(rows, cols); }

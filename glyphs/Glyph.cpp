@@ -8,7 +8,8 @@ namespace Orvane::GlyphRecognition {
 
 using engine::Vector2;
 
-Glyph::Glyph(std::string assetName, std::vector<StrokePtr> glyphStrokes) : strokes(std::move(glyphStrokes)) {
+Glyph::Glyph(std::string assetName, std::vector<StrokePtr> glyphStrokes)
+    : strokes(std::move(glyphStrokes)) {
   name = std::move(assetName);
 }
 

@@ -25,7 +25,8 @@ class Glyph : public engine::Object {
   // not), normalised in place. Throws std::invalid_argument for a null stroke.
   static std::shared_ptr<Glyph> CreateGlyph(const std::vector<StrokePtr>& strokes);
   // As above, then Resample(sampleDistance): sampleDistance is in normalised units.
-  static std::shared_ptr<Glyph> CreateGlyph(const std::vector<StrokePtr>& strokes, float sampleDistance);
+  static std::shared_ptr<Glyph> CreateGlyph(const std::vector<StrokePtr>& strokes,
+                                            float sampleDistance);
 
   int Length() const { return static_cast<int>(strokes.size()); }
   // Stroke at index; throws std::out_of_range outside [0, Length).

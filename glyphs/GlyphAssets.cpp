@@ -50,7 +50,8 @@ void WriteAtomically(const fs::path& file, const json& doc, const std::string& w
   fs::rename(tmp, file, ec);
   if (ec) {
     fs::remove(tmp);
-    throw std::runtime_error(what + " " + Quoted(file) + ": cannot be replaced (" + ec.message() + ")");
+    throw std::runtime_error(what + " " + Quoted(file) + ": cannot be replaced (" + ec.message() +
+                             ")");
   }
 }
 
@@ -69,7 +70,8 @@ std::string NameOf(const json& doc, const std::string& where) {
 }
 
 GlyphPtr GlyphFromJson(const json& doc, const std::string& where) {
-  if (!doc.is_object()) throw std::runtime_error(where + ": expected an object with \"name\" and \"strokes\"");
+  if (!doc.is_object())
+    throw std::runtime_error(where + ": expected an object with \"name\" and \"strokes\"");
   auto glyph = std::make_shared<Glyph>(NameOf(doc, where));
   auto it = doc.find("strokes");
   if (it == doc.end()) throw std::runtime_error(where + ": \"strokes\" is missing");
@@ -78,7 +80,8 @@ GlyphPtr GlyphFromJson(const json& doc, const std::string& where) {
 }
 
 // A set entry must name a file inside the assets directory.
-fs::path ResolveInside(const fs::path& assetsDir, const std::string& rel, const std::string& where) {
+fs::path ResolveInside(const fs::path& assetsDir, const std::string& rel,
+                       const std::string& where) {
   const fs::path p(rel);
   if (rel.empty() || p.is_absolute() || p.has_root_name())
     throw std::runtime_error(where + ": the path must be relative to the assets directory");
@@ -92,7 +95,8 @@ fs::path ResolveInside(const fs::path& assetsDir, const std::string& rel, const 
 fs::path GlyphAssets::DefaultAssetsDir() { return fs::path(GLYPHROLL_ASSETS_DIR); }
 
 std::vector<StrokePtr> GlyphAssets::StrokesFromJson(const json& strokes, const std::string& where) {
-  if (!strokes.is_array()) throw std::runtime_error(where + ": \"strokes\" must be a list of strokes");
+  if (!strokes.is_array())
+    throw std::runtime_error(where + ": \"strokes\" must be a list of strokes");
   std::vector<StrokePtr> out;
   out.reserve(strokes.size());
   for (std::size_t s = 0; s < strokes.size(); ++s) {
@@ -104,8 +108,10 @@ std::vector<StrokePtr> GlyphAssets::StrokesFromJson(const json& strokes, const s
     for (std::size_t k = 0; k < js.size(); ++k) {
       const json& jp = js[k];
       if (!jp.is_array() || jp.size() != 2 || !jp[0].is_number() || !jp[1].is_number())
-        throw std::runtime_error(at + "[" + std::to_string(k) + "]: a point must be [x, y] with two numbers");
-      const auto x = static_cast<float>(jp[0].get<double>()), y = static_cast<float>(jp[1].get<double>());
+        throw std::runtime_error(at + "[" + std::to_string(k) +
+                                 "]: a point must be [x, y] with two numbers");
+      const auto x = static_cast<float>(jp[0].get<double>()),
+                 y = static_cast<float>(jp[1].get<double>());
       if (!std::isfinite(x) || !std::isfinite(y))
         throw std::runtime_error(at + "[" + std::to_string(k) + "]: coordinate out of range");
       stroke->points.emplace_back(x, y);
@@ -120,7 +126,8 @@ json GlyphAssets::StrokesToJson(const std::vector<StrokePtr>& strokes) {
   for (const StrokePtr& s : strokes) {
     json js = json::array();
     if (s)
-      for (const engine::Vector2& p : s->points) js.push_back(json::array({FloatJson(p.x), FloatJson(p.y)}));
+      for (const engine::Vector2& p : s->points)
+        js.push_back(json::array({FloatJson(p.x), FloatJson(p.y)}));
     out.push_back(std::move(js));
   }
   return out;
@@ -140,10 +147,12 @@ void GlyphAssets::SaveGlyph(const Glyph& glyph, const fs::path& file) {
 GlyphSetPtr GlyphAssets::LoadGlyphSet(const fs::path& file, const fs::path& assetsDir) {
   const json doc = ReadJson(file, "glyph set file");
   const std::string where = "glyph set file " + Quoted(file);
-  if (!doc.is_object()) throw std::runtime_error(where + ": expected an object with \"name\" and \"glyphs\"");
+  if (!doc.is_object())
+    throw std::runtime_error(where + ": expected an object with \"name\" and \"glyphs\"");
   auto set = std::make_shared<GlyphSet>(NameOf(doc, where));
   auto it = doc.find("glyphs");
-  if (it == doc.end() || !it->is_array()) throw std::runtime_error(where + ": \"glyphs\" must be a list of glyph paths");
+  if (it == doc.end() || !it->is_array())
+    throw std::runtime_error(where + ": \"glyphs\" must be a list of glyph paths");
   std::map<std::string, GlyphPtr> loaded;
   for (std::size_t i = 0; i < it->size(); ++i) {
     const json& entry = (*it)[i];
@@ -190,7 +199,8 @@ void GlyphAssets::SaveGlyphSet(const GlyphSet& set, const fs::path& file,
   WriteAtomically(file, doc, "glyph set file");
 }
 
-void GlyphAssets::SaveGlyphSetWithGlyphs(const GlyphSet& set, const fs::path& file, const fs::path& assetsDir) {
+void GlyphAssets::SaveGlyphSetWithGlyphs(const GlyphSet& set, const fs::path& file,
+                                         const fs::path& assetsDir) {
   std::vector<std::optional<std::string>> paths;
   std::map<std::string, const Glyph*> byName;
   for (std::size_t i = 0; i < set.glyphs.size(); ++i) {
@@ -201,11 +211,12 @@ void GlyphAssets::SaveGlyphSetWithGlyphs(const GlyphSet& set, const fs::path& fi
     }
     const std::string& n = g->name;
     if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\:") != std::string::npos)
-      throw std::invalid_argument("glyph set " + set.name + ": glyph " + std::to_string(i) + " has no usable file name ('" +
-                                  n + "')");
+      throw std::invalid_argument("glyph set " + set.name + ": glyph " + std::to_string(i) +
+                                  " has no usable file name ('" + n + "')");
     auto [it, fresh] = byName.emplace(n, g);
     if (!fresh && it->second != g)
-      throw std::invalid_argument("glyph set " + set.name + ": two different glyphs are named '" + n + "'");
+      throw std::invalid_argument("glyph set " + set.name + ": two different glyphs are named '" +
+                                  n + "'");
     paths.emplace_back("glyphs/" + n + ".json");
   }
   fs::create_directories(assetsDir / "glyphs");

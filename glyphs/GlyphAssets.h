@@ -27,7 +27,8 @@ class GlyphAssets {
   static void SaveGlyph(const Glyph& glyph, const std::filesystem::path& file);
 
   // Loads the set and every glyph it lists (relative to assetsDir). Paths must stay inside it.
-  static GlyphSetPtr LoadGlyphSet(const std::filesystem::path& file, const std::filesystem::path& assetsDir);
+  static GlyphSetPtr LoadGlyphSet(const std::filesystem::path& file,
+                                  const std::filesystem::path& assetsDir);
   // Writes the set file only; glyphPaths holds one asset path per entry (none for an empty entry).
   static void SaveGlyphSet(const GlyphSet& set, const std::filesystem::path& file,
                            const std::vector<std::optional<std::string>>& glyphPaths);
@@ -37,7 +38,8 @@ class GlyphAssets {
                                      const std::filesystem::path& assetsDir);
 
   // Strokes from their JSON form [[[x, y], ...], ...]; errors read "<where>: strokes[i][k]: ...".
-  static std::vector<StrokePtr> StrokesFromJson(const nlohmann::json& strokes, const std::string& where);
+  static std::vector<StrokePtr> StrokesFromJson(const nlohmann::json& strokes,
+                                                const std::string& where);
   static nlohmann::json StrokesToJson(const std::vector<StrokePtr>& strokes);
 };
 

@@ -15,12 +15,16 @@ class GlyphMatch {
 
   GlyphPtr source;
   GlyphPtr target;
-  float cost = 0;       // glyph distance; smaller is better
-  float threshold = 0;  // the method's threshold when the match was made
+  float cost = 0;                          // glyph distance; smaller is better
+  float threshold = 0;                     // the method's threshold when the match was made
   std::vector<StrokeMatch> strokeMatches;  // one per source stroke, in source stroke order
 
-  GlyphMatch(GlyphPtr src, GlyphPtr tgt, std::vector<StrokeMatch> matches, float cost, float threshold)
-      : source(std::move(src)), target(std::move(tgt)), cost(cost), threshold(threshold),
+  GlyphMatch(GlyphPtr src, GlyphPtr tgt, std::vector<StrokeMatch> matches, float cost,
+             float threshold)
+      : source(std::move(src)),
+        target(std::move(tgt)),
+        cost(cost),
+        threshold(threshold),
         strokeMatches(std::move(matches)) {}
 
   float Cost() const { return cost; }

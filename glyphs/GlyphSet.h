@@ -26,8 +26,8 @@ class GlyphSet : public engine::Object {
   // Entry at index (may be empty); throws std::out_of_range outside [0, Length).
   const GlyphPtr& Item(int index) const {
     if (index < 0 || index >= Length())
-      throw std::out_of_range("GlyphSet: glyph index " + std::to_string(index) + " out of range [0, " +
-                              std::to_string(Length()) + ")");
+      throw std::out_of_range("GlyphSet: glyph index " + std::to_string(index) +
+                              " out of range [0, " + std::to_string(Length()) + ")");
     return glyphs[static_cast<std::size_t>(index)];
   }
   const GlyphPtr& operator[](int index) const { return Item(index); }

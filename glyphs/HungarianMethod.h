@@ -18,7 +18,8 @@ struct HungarianScratch {
 
 // Entry i of the result is the column assigned to row i; none when no feasible assignment exists
 // (for instance every entry is not a number). A 0 x 0 matrix gives an empty assignment.
-std::optional<std::vector<int>> HungarianAssign(const Array2D<float>& costMatrix, HungarianScratch& scratch);
+std::optional<std::vector<int>> HungarianAssign(const Array2D<float>& costMatrix,
+                                                HungarianScratch& scratch);
 // As HungarianAssign, leaving the assignment in scratch.rowMatch; false when there is none.
 bool HungarianAssignInPlace(const Array2D<float>& costMatrix, HungarianScratch& scratch);
 

@@ -44,7 +44,8 @@ GlyphMatchPtr LegendreMatchingMethod::Match(const GlyphPtr& src, const GlyphPtr&
   return FinalizeMatch(src, tgt, MatchStrokes(srcCoeffs, tgtCoeffs));
 }
 
-int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArray& newTargets, GlyphMatchPtr& bestMatch) {
+int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArray& newTargets,
+                                       GlyphMatchPtr& bestMatch) {
   // Compared entry by entry (by identity) rather than by the array's address: a fresh array may
   // reuse a freed one's address, and the entries are what the coefficients belong to.
   bool same = targets && targets->size() == newTargets.size();
@@ -58,7 +59,8 @@ void LegendreMatchingMethod::SetTargets(const GlyphArray& newTargets) {
   for (std::size_t i = 0; i < newTargets.size(); ++i) {
     const GlyphPtr& g = newTargets[i];
     if (!g) continue;
-    if (targets && i < targets->size() && (*targets)[i] == g && i < targetGlyphCoefficients.size()) {
+    if (targets && i < targets->size() && (*targets)[i] == g &&
+        i < targetGlyphCoefficients.size()) {
       coeffs[i] = targetGlyphCoefficients[i];
       continue;
     }
@@ -72,7 +74,8 @@ void LegendreMatchingMethod::SetTargets(const GlyphArray& newTargets) {
 
 int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestMatch) {
   bestMatch = nullptr;
-  if (!targets || targetGlyphCoefficients.size() != targets->size() || !src || !legendreGenerator) return -1;
+  if (!targets || targetGlyphCoefficients.size() != targets->size() || !src || !legendreGenerator)
+    return -1;
   if (!ComputeGlyph(*src, srcCoeffs_)) return -1;
   int best = -1;
   float bestCost = std::numeric_limits<float>::infinity();
@@ -94,8 +97,8 @@ int LegendreMatchingMethod::MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestM
   return best;
 }
 
-bool LegendreMatchingMethod::FinalizeCost(const Glyph& src, const Glyph& tgt, const std::vector<int>& indexMatch,
-                                          float& cost) const {
+bool LegendreMatchingMethod::FinalizeCost(const Glyph& src, const Glyph& tgt,
+                                          const std::vector<int>& indexMatch, float& cost) const {
   const int n = static_cast<int>(indexMatch.size());
   if (src.Length() != n || tgt.Length() != n || error.Rows() != n) return false;
   float sumCost = 0, sumWeight = 0;
@@ -119,8 +122,8 @@ bool LegendreMatchingMethod::FinalizeCost(const Glyph& src, const Glyph& tgt, co
   return true;
 }
 
-std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const GlyphCoefficients& srcGlyphCoeffs,
-                                                                     const GlyphCoefficients& tgtGlyphCoeffs) {
+std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(
+    const GlyphCoefficients& srcGlyphCoeffs, const GlyphCoefficients& tgtGlyphCoeffs) {
   if (!MatchStrokesInPlace(srcGlyphCoeffs, tgtGlyphCoeffs)) return std::nullopt;
   return hungarianScratch_.rowMatch;
 }
@@ -133,16 +136,18 @@ bool LegendreMatchingMethod::MatchStrokesInPlace(const GlyphCoefficients& srcGly
   directMatch.ResizeUninitialized(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const float a = StrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)], tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
-      const float b = InvStrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)], tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
+      const float a = StrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)],
+                                      tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
+      const float b = InvStrokeCoeffDiff(srcGlyphCoeffs[static_cast<std::size_t>(i)],
+                                         tgtGlyphCoeffs[static_cast<std::size_t>(j)]);
       directMatch(i, j) = a < b;
       error(i, j) = a < b ? a : b;
     }
   return HungarianAssignInPlace(error, hungarianScratch_);
 }
 
-GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const GlyphPtr& tgt,
-                                                    const std::optional<std::vector<int>>& indexMatch) {
+GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(
+    const GlyphPtr& src, const GlyphPtr& tgt, const std::optional<std::vector<int>>& indexMatch) {
   if (!indexMatch || !src || !tgt) return nullptr;
   const int n = static_cast<int>(indexMatch->size());
   if (src->Length() != n || tgt->Length() != n || error.Rows() != n) return nullptr;
@@ -169,17 +174,22 @@ GlyphMatchPtr LegendreMatchingMethod::FinalizeMatch(const GlyphPtr& src, const G
   return result;
 }
 
-float LegendreMatchingMethod::StrokeCoeffDiff(const StrokeCoefficients& a, const StrokeCoefficients& b) const {
-  if (b.size() < a.size()) throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
+float LegendreMatchingMethod::StrokeCoeffDiff(const StrokeCoefficients& a,
+                                              const StrokeCoefficients& b) const {
+  if (b.size() < a.size())
+    throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
   float sum = 0;
   for (std::size_t k = 0; k < a.size(); ++k) sum += (a[k] - b[k]).sqrMagnitude();
   return sum;
 }
 
-float LegendreMatchingMethod::InvStrokeCoeffDiff(const StrokeCoefficients& a, const StrokeCoefficients& b) const {
-  if (b.size() < a.size()) throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
+float LegendreMatchingMethod::InvStrokeCoeffDiff(const StrokeCoefficients& a,
+                                                 const StrokeCoefficients& b) const {
+  if (b.size() < a.size())
+    throw std::invalid_argument("LegendreMatchingMethod: coefficient vectors differ in length.");
   float sum = 0;
-  for (std::size_t k = 0; k < a.size(); ++k) sum += ((k % 2 == 0 ? a[k] : -a[k]) - b[k]).sqrMagnitude();
+  for (std::size_t k = 0; k < a.size(); ++k)
+    sum += ((k % 2 == 0 ? a[k] : -a[k]) - b[k]).sqrMagnitude();
   return sum;
 }
 
@@ -212,7 +222,8 @@ std::optional<StrokeMatch> LegendreMatchingMethod::GetStrokeMatch(float err, boo
   const int pairs = static_cast<int>(ai.size());
   // An inverse pairing is charged per coefficient rather than per pair.
   const float cost = direct ? err : static_cast<float>(pairs) * err;
-  const float weight = direct ? static_cast<float>(pairs) : static_cast<float>(pairs * (degree + 1));
+  const float weight =
+      direct ? static_cast<float>(pairs) : static_cast<float>(pairs * (degree + 1));
   return StrokeMatch(cost, weight, srcStroke, tgtStroke, std::move(ai), std::move(bi));
 }
 

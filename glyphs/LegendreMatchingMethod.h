@@ -30,7 +30,8 @@ class LegendreMatchingMethod : public MatchingMethod {
   int degree = 0;
   // The targets of the last SetTargets; none before the first.
   std::optional<GlyphArray> targets;
-  // One entry per target; none for an empty target. Entries are shared so that reusing them is cheap.
+  // One entry per target; none for an empty target. Entries are shared so that reusing them is
+  // cheap.
   std::vector<std::shared_ptr<const GlyphCoefficients>> targetGlyphCoefficients;
   // Scratch of one match: coefficient distance and direction of each source x target stroke pair.
   Array2D<float> error;
@@ -41,7 +42,8 @@ class LegendreMatchingMethod : public MatchingMethod {
   // A LegendreSeries of the given degree (throws std::invalid_argument outside [2, 20]).
   explicit LegendreMatchingMethod(int degree, float threshold = defaultThreshold);
   // Over the given generator (Init is called on it); a missing generator matches nothing.
-  explicit LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator, float threshold = defaultThreshold);
+  explicit LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator,
+                                  float threshold = defaultThreshold);
 
   // Computes both glyphs' coefficients afresh (the cache is not used).
   GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override;
@@ -55,15 +57,18 @@ class LegendreMatchingMethod : public MatchingMethod {
   virtual void SetTargets(const GlyphArray& targets);
   // Best of the cached targets; -1 and no match when there are none.
   virtual int MultiMatch(const GlyphPtr& src, GlyphMatchPtr& bestMatch);
-  // Assignment of source to target strokes on coefficient distances; none for different stroke counts.
+  // Assignment of source to target strokes on coefficient distances; none for different stroke
+  // counts.
   virtual std::optional<std::vector<int>> MatchStrokes(const GlyphCoefficients& srcGlyphCoeffs,
                                                        const GlyphCoefficients& tgtGlyphCoeffs);
   virtual GlyphMatchPtr FinalizeMatch(const GlyphPtr& src, const GlyphPtr& tgt,
                                       const std::optional<std::vector<int>>& indexMatch);
   // Σ_k |a_k − b_k|²: the distance with both strokes forwards.
-  virtual float StrokeCoeffDiff(const StrokeCoefficients& aCoeffs, const StrokeCoefficients& bCoeffs) const;
+  virtual float StrokeCoeffDiff(const StrokeCoefficients& aCoeffs,
+                                const StrokeCoefficients& bCoeffs) const;
   // Σ_k |(−1)^k a_k − b_k|²: the distance with the source reversed.
-  virtual float InvStrokeCoeffDiff(const StrokeCoefficients& aCoeffs, const StrokeCoefficients& bCoeffs) const;
+  virtual float InvStrokeCoeffDiff(const StrokeCoefficients& aCoeffs,
+                                   const StrokeCoefficients& bCoeffs) const;
 
   // Uniform pairing of srcStroke with tgtStroke (max(n, m) pairs); none below 2 points.
   std::optional<StrokeMatch> GetStrokeMatch(float error, bool direct) const;
@@ -72,9 +77,11 @@ class LegendreMatchingMethod : public MatchingMethod {
   // Coefficients of every stroke of the glyph; false when a stroke is missing.
   bool ComputeGlyph(const Glyph& glyph, GlyphCoefficients& out);
   // MatchStrokes with the assignment left in hungarianScratch_.rowMatch.
-  bool MatchStrokesInPlace(const GlyphCoefficients& srcGlyphCoeffs, const GlyphCoefficients& tgtGlyphCoeffs);
+  bool MatchStrokesInPlace(const GlyphCoefficients& srcGlyphCoeffs,
+                           const GlyphCoefficients& tgtGlyphCoeffs);
   // The cost FinalizeMatch would give, without building the match; false when it gives none.
-  bool FinalizeCost(const Glyph& src, const Glyph& tgt, const std::vector<int>& indexMatch, float& cost) const;
+  bool FinalizeCost(const Glyph& src, const Glyph& tgt, const std::vector<int>& indexMatch,
+                    float& cost) const;
 
   GlyphCoefficients srcCoeffs_;
 };

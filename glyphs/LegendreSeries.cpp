@@ -20,13 +20,17 @@ LegendreSeries::LegendreSeries(int d) : degree(d) {
     for (int j = 1; j <= k; ++j) {
       const float q = j <= k - 2 ? p2[static_cast<std::size_t>(j)] : 0.0f;
       p[static_cast<std::size_t>(j)] =
-          (static_cast<float>(2 * k - 1) * p1[static_cast<std::size_t>(j - 1)] - static_cast<float>(k - 1) * q) / fk;
+          (static_cast<float>(2 * k - 1) * p1[static_cast<std::size_t>(j - 1)] -
+           static_cast<float>(k - 1) * q) /
+          fk;
     }
     legendrePolynomials[static_cast<std::size_t>(k)] = std::move(p);
   }
 }
 
-std::string LegendreSeries::ToString() const { return "Legendre Series(" + std::to_string(degree) + ")"; }
+std::string LegendreSeries::ToString() const {
+  return "Legendre Series(" + std::to_string(degree) + ")";
+}
 
 float LegendreSeries::LegendreSqrNorm(int k) const { return 2.0f / static_cast<float>(2 * k + 1); }
 
@@ -37,7 +41,8 @@ float LegendreSeries::IntegrateProduct(const std::vector<float>& a, const std::v
     for (std::size_t j = 0; j < b.size(); ++j) prod[i + j] += a[i] * b[j];
   // Odd powers integrate to 0 over [-1, 1]; t^i integrates to 2 / (i + 1) for even i.
   float sum = 0;
-  for (std::size_t i = 0; i < prod.size(); i += 2) sum += prod[i] * (2.0f / static_cast<float>(i + 1));
+  for (std::size_t i = 0; i < prod.size(); i += 2)
+    sum += prod[i] * (2.0f / static_cast<float>(i + 1));
   return sum;
 }
 
@@ -54,7 +59,8 @@ void LegendreSeries::Reset() {
 void LegendreSeries::Init() {
   Reset();
   legendreSqrNorms.resize(static_cast<std::size_t>(degree) + 1);
-  for (int k = 0; k <= degree; ++k) legendreSqrNorms[static_cast<std::size_t>(k)] = LegendreSqrNorm(k);
+  for (int k = 0; k <= degree; ++k)
+    legendreSqrNorms[static_cast<std::size_t>(k)] = LegendreSqrNorm(k);
 }
 
 void LegendreSeries::GetMoments(const Stroke& stroke) {

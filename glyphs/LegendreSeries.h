@@ -19,8 +19,9 @@ class LegendreSeries {
   static constexpr int kMaxDegree = 20;
 
   int degree;
-  std::vector<std::vector<float>> legendrePolynomials;  // P_k as k + 1 coefficients, increasing powers
-  std::vector<float> legendreSqrNorms;                  // made by Init
+  std::vector<std::vector<float>>
+      legendrePolynomials;              // P_k as k + 1 coefficients, increasing powers
+  std::vector<float> legendreSqrNorms;  // made by Init
   std::vector<float> xMomentIntegrals;
   std::vector<float> yMomentIntegrals;
 

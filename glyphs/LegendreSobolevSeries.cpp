@@ -25,14 +25,16 @@ std::string LegendreSobolevSeries::ToString() const {
 }
 
 float LegendreSobolevSeries::LegendreSqrNorm(int k) const {
-  return 2.0f / static_cast<float>(2 * k + 1) + mu * static_cast<float>(k + 1) * static_cast<float>(k);
+  return 2.0f / static_cast<float>(2 * k + 1) +
+         mu * static_cast<float>(k + 1) * static_cast<float>(k);
 }
 
 float LegendreSobolevSeries::PolyInnerProduct(int polyA, int polyB) const {
   const float base = LegendreSeries::PolyInnerProduct(polyA, polyB);
   if (polyA == 0 || polyB == 0) return base;
-  return base + mu * IntegrateProduct(Derivative(legendrePolynomials.at(static_cast<std::size_t>(polyA))),
-                                      Derivative(legendrePolynomials.at(static_cast<std::size_t>(polyB))));
+  return base +
+         mu * IntegrateProduct(Derivative(legendrePolynomials.at(static_cast<std::size_t>(polyA))),
+                               Derivative(legendrePolynomials.at(static_cast<std::size_t>(polyB))));
 }
 
 void LegendreSobolevSeries::GetMoments(const Stroke& stroke) {

@@ -4,7 +4,8 @@
 
 namespace Orvane::GlyphRecognition {
 
-int MatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArray& targets, GlyphMatchPtr& bestMatch) {
+int MatchingMethod::MultiMatch(const GlyphPtr& src, const GlyphArray& targets,
+                               GlyphMatchPtr& bestMatch) {
   bestMatch = nullptr;
   int best = -1;
   float bestCost = std::numeric_limits<float>::infinity();

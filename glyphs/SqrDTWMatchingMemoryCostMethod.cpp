@@ -16,8 +16,9 @@ std::optional<StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStrokeMatch() {
   directDTW.Clear();
   inverseDTW.Clear();
 
-  float cost = direct ? ((A[0] - B[0]).sqrMagnitude() + (A[n - 1] - B[m - 1]).sqrMagnitude()) * 0.5f
-                      : ((A[n - 1] - B[0]).sqrMagnitude() + (A[0] - B[m - 1]).sqrMagnitude()) * 0.5f;
+  float cost = direct
+                   ? ((A[0] - B[0]).sqrMagnitude() + (A[n - 1] - B[m - 1]).sqrMagnitude()) * 0.5f
+                   : ((A[n - 1] - B[0]).sqrMagnitude() + (A[0] - B[m - 1]).sqrMagnitude()) * 0.5f;
   // Summed in trace-back order: from the last pair toward the first.
   for (std::size_t k = pathA_.size() - 1; k > 0; --k) {
     const Vector2 p = A[pathA_[k]] - B[pathB_[k]];

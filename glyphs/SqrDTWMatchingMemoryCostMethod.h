@@ -14,14 +14,16 @@ class SqrDTWMatchingMemoryCostMethod : public SqrDistanceDTWMatchingMethod {
   float half4TimesAlpha;    // 2 alpha
 
   explicit SqrDTWMatchingMemoryCostMethod(float alpha = 0.5f, float threshold = defaultThreshold)
-      : SqrDistanceDTWMatchingMethod(threshold), half1PlusSqrAlpha((1 + alpha * alpha) * 0.5f),
+      : SqrDistanceDTWMatchingMethod(threshold),
+        half1PlusSqrAlpha((1 + alpha * alpha) * 0.5f),
         half4TimesAlpha(alpha + alpha) {}
 
   std::string Name() const override { return "SqrDistance DTW Matching - SqrMemory Cost"; }
   std::optional<StrokeMatch> GetStrokeMatch() override;
 
   float FeatureDistance(engine::Vector2 a, engine::Vector2 b) const {
-    return (a.sqrMagnitude() + b.sqrMagnitude()) * half1PlusSqrAlpha - engine::Vector2::Dot(a, b) * half4TimesAlpha;
+    return (a.sqrMagnitude() + b.sqrMagnitude()) * half1PlusSqrAlpha -
+           engine::Vector2::Dot(a, b) * half4TimesAlpha;
   }
 };
 

@@ -16,7 +16,8 @@ using DTWNode = SqrDistanceDTWMatchingMethod::DTWNode;
 
 // First row and first column of both grids, the only cells with a single predecessor. The
 // running sums stay in registers so the two chains do not wait on stores.
-void FillEdges(const Vector2* A, int n, const Vector2* B, int m, Array2D<DTWNode>& gd, Array2D<DTWNode>& gv) {
+void FillEdges(const Vector2* A, int n, const Vector2* B, int m, Array2D<DTWNode>& gd,
+               Array2D<DTWNode>& gv) {
   float cd = (A[0] - B[0]).sqrMagnitude(), cv = (A[n - 1] - B[0]).sqrMagnitude();
   gd(0, 0) = {cd, DTWPrev::None};
   gv(0, 0) = {cv, DTWPrev::None};
@@ -52,8 +53,8 @@ void SqrDistanceDTWMatchingMethod::BuildDTW() {
 }
 
 void SqrDistanceDTWMatchingMethod::FillInterior() {
-  detail::FillDTWInterior(srcStroke->points.data(), srcStroke->Length(), tgtStroke->points.data(), tgtStroke->Length(),
-                          directDTW.Row(0), inverseDTW.Row(0), fillScratch_);
+  detail::FillDTWInterior(srcStroke->points.data(), srcStroke->Length(), tgtStroke->points.data(),
+                          tgtStroke->Length(), directDTW.Row(0), inverseDTW.Row(0), fillScratch_);
 }
 
 bool SqrDistanceDTWMatchingMethod::DirectWins() const {

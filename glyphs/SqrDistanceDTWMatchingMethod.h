@@ -26,11 +26,15 @@ class SqrDistanceDTWMatchingMethod : public StrokeToStrokeMatchingMethod {
     // The cheapest predecessor; ties favour the single steps over the diagonal, PrevJ over PrevI.
     DTWNode(float costPI, float costPJ, float costPIJ) {
       if (costPI < costPJ) {
-        if (costPIJ < costPI) *this = {costPIJ, DTWPrev::PrevIJ};
-        else *this = {costPI, DTWPrev::PrevI};
+        if (costPIJ < costPI)
+          *this = {costPIJ, DTWPrev::PrevIJ};
+        else
+          *this = {costPI, DTWPrev::PrevI};
       } else {
-        if (costPIJ < costPJ) *this = {costPIJ, DTWPrev::PrevIJ};
-        else *this = {costPJ, DTWPrev::PrevJ};
+        if (costPIJ < costPJ)
+          *this = {costPIJ, DTWPrev::PrevIJ};
+        else
+          *this = {costPJ, DTWPrev::PrevJ};
       }
     }
     friend DTWNode operator+(DTWNode node, float c) { return {node.cost + c, node.prevNode}; }
@@ -42,7 +46,8 @@ class SqrDistanceDTWMatchingMethod : public StrokeToStrokeMatchingMethod {
   Array2D<DTWNode> directDTW;
   Array2D<DTWNode> inverseDTW;
 
-  explicit SqrDistanceDTWMatchingMethod(float threshold = defaultThreshold) : StrokeToStrokeMatchingMethod(threshold) {}
+  explicit SqrDistanceDTWMatchingMethod(float threshold = defaultThreshold)
+      : StrokeToStrokeMatchingMethod(threshold) {}
 
   std::string Name() const override { return "DTW SqrDistance"; }
   std::optional<StrokeMatch> GetStrokeMatch() override;

@@ -11,7 +11,8 @@ namespace Orvane::GlyphRecognition {
 
 class SqrDistanceMatchingMethod : public StrokeToStrokeMatchingMethod {
  public:
-  explicit SqrDistanceMatchingMethod(float threshold = defaultThreshold) : StrokeToStrokeMatchingMethod(threshold) {}
+  explicit SqrDistanceMatchingMethod(float threshold = defaultThreshold)
+      : StrokeToStrokeMatchingMethod(threshold) {}
 
   std::string Name() const override { return "SqrDistance"; }
   std::optional<StrokeMatch> GetStrokeMatch() override;

@@ -15,15 +15,18 @@ class SqrMemoryMatchingMethod : public StrokeToStrokeMatchingMethod {
   float half4TimesAlpha;    // 2 alpha
 
   explicit SqrMemoryMatchingMethod(float alpha = 0.5f, float threshold = defaultThreshold)
-      : StrokeToStrokeMatchingMethod(threshold), half1PlusSqrAlpha((1 + alpha * alpha) * 0.5f),
+      : StrokeToStrokeMatchingMethod(threshold),
+        half1PlusSqrAlpha((1 + alpha * alpha) * 0.5f),
         half4TimesAlpha(alpha + alpha) {}
 
   std::string Name() const override { return "SqrMemory"; }
   std::optional<StrokeMatch> GetStrokeMatch() override;
 
-  // ½(|a − alpha·b|² + |b − alpha·a|²), computed as (|a|² + |b|²)·half1PlusSqrAlpha − (a·b)·half4TimesAlpha.
+  // ½(|a − alpha·b|² + |b − alpha·a|²), computed as (|a|² + |b|²)·half1PlusSqrAlpha −
+  // (a·b)·half4TimesAlpha.
   float FeatureDistance(engine::Vector2 a, engine::Vector2 b) const {
-    return (a.sqrMagnitude() + b.sqrMagnitude()) * half1PlusSqrAlpha - engine::Vector2::Dot(a, b) * half4TimesAlpha;
+    return (a.sqrMagnitude() + b.sqrMagnitude()) * half1PlusSqrAlpha -
+           engine::Vector2::Dot(a, b) * half4TimesAlpha;
   }
 
  private:

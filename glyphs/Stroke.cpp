@@ -63,7 +63,8 @@ void Stroke::Resample(float d) {
   if (std::isnan(steps)) return;
   // Beyond this the stroke is not a drawing in normalised units; refuse rather than exhaust memory.
   constexpr float kMaxSteps = 1 << 24;
-  if (steps > kMaxSteps) throw std::length_error("Stroke: resampling would create too many points.");
+  if (steps > kMaxSteps)
+    throw std::length_error("Stroke: resampling would create too many points.");
   const int k = static_cast<int>(steps);
   const float e = total / static_cast<float>(k);  // never used when k = 0
 
@@ -95,7 +96,8 @@ void Stroke::DrawStroke(Vector2 position, Vector2 scale) const {
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const Vector2 a = position + Vector2::Scale(scale, points[i]);
     const Vector2 b = position + Vector2::Scale(scale, points[i + 1]);
-    engine::Debug::DrawLine(engine::Vector3(a.x, a.y, 0), engine::Vector3(b.x, b.y, 0), engine::Color::white());
+    engine::Debug::DrawLine(engine::Vector3(a.x, a.y, 0), engine::Vector3(b.x, b.y, 0),
+                            engine::Color::white());
   }
 }
 

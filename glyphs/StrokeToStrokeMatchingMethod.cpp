@@ -4,7 +4,8 @@
 
 namespace Orvane::GlyphRecognition {
 
-std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const GlyphPtr& src, const GlyphPtr& tgt) {
+std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const GlyphPtr& src,
+                                                                           const GlyphPtr& tgt) {
   if (!src || !tgt || src->Length() != tgt->Length()) return std::nullopt;
   const int n = src->Length();
   error.Resize(n, n);
@@ -36,7 +37,8 @@ GlyphMatchPtr StrokeToStrokeMatchingMethod::Match(const GlyphPtr& src, const Gly
     sumCost += matches.back().cost;
     sumWeight += matches.back().weight;
   }
-  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(matches), std::sqrt(sumCost / sumWeight), threshold);
+  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(matches),
+                                             std::sqrt(sumCost / sumWeight), threshold);
   matchMatrix.Clear();
   error.Clear();
   return result;

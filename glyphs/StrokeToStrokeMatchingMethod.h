@@ -23,7 +23,8 @@ class StrokeToStrokeMatchingMethod : public MatchingMethod {
   StrokePtr tgtStroke;
 
   GlyphMatchPtr Match(const GlyphPtr& src, const GlyphPtr& tgt) override;
-  // Entry i = the target stroke assigned to source stroke i; none when the glyphs cannot be compared.
+  // Entry i = the target stroke assigned to source stroke i; none when the glyphs cannot be
+  // compared.
   virtual std::optional<std::vector<int>> MatchStrokes(const GlyphPtr& src, const GlyphPtr& tgt);
   // Compares srcStroke with tgtStroke; none when either has fewer than 2 points.
   virtual std::optional<StrokeMatch> GetStrokeMatch() = 0;

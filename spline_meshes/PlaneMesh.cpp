@@ -16,9 +16,13 @@ void PlaneMesh::Awake() {
   if (auto* spline = GetComponent<Bendara>()) BendaraData = &spline->BendaraData;
 }
 
-void PlaneMesh::OnEnable() { SplineCreationClass::Update_Spline.Add(this, &PlaneMesh::Update_Spline); }
+void PlaneMesh::OnEnable() {
+  SplineCreationClass::Update_Spline.Add(this, &PlaneMesh::Update_Spline);
+}
 
-void PlaneMesh::OnDisable() { SplineCreationClass::Update_Spline.Remove(this, &PlaneMesh::Update_Spline); }
+void PlaneMesh::OnDisable() {
+  SplineCreationClass::Update_Spline.Remove(this, &PlaneMesh::Update_Spline);
+}
 
 void PlaneMesh::OnDestroy() {
   if (MeshHolder) engine::Object::Destroy(MeshHolder.get());
@@ -65,7 +69,8 @@ void PlaneMesh::Vertices(const Branch& branch, int i) {
   const Vector3 p = branch.Vertices[i], t = branch.Tangents[i], nrm = branch.Normals[i];
   const float s = branch.VerticesScale[i];
   // Side vector T x N, deliberately not normalised.
-  const Vector3 side{t.y * nrm.z - t.z * nrm.y, t.z * nrm.x - t.x * nrm.z, t.x * nrm.y - t.y * nrm.x};
+  const Vector3 side{t.y * nrm.z - t.z * nrm.y, t.z * nrm.x - t.x * nrm.z,
+                     t.x * nrm.y - t.y * nrm.x};
   vertices.push_back(p + side * Width * s);
   vertices.push_back(p - side * Width * s);
 }

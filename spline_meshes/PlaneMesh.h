@@ -27,11 +27,11 @@ class PlaneMesh : public engine::Behaviour {
   std::vector<engine::Vector4> tangents;
   std::vector<int> triangles;
 
-  engine::Ref<engine::GameObject> MeshHolder;             // (scene) child that shows the mesh
-  engine::Ref<engine::MeshFilter> Mesh;                   // (scene) on the holder
-  engine::Ref<engine::MeshRenderer> MeshRenderer;         // (scene) on the holder
-  std::shared_ptr<engine::Material> Material;             // (scene)
-  Tarnwick::BendaraData* BendaraData = nullptr;           // taken from the Bendara at creation
+  engine::Ref<engine::GameObject> MeshHolder;      // (scene) child that shows the mesh
+  engine::Ref<engine::MeshFilter> Mesh;            // (scene) on the holder
+  engine::Ref<engine::MeshRenderer> MeshRenderer;  // (scene) on the holder
+  std::shared_ptr<engine::Material> Material;      // (scene)
+  Tarnwick::BendaraData* BendaraData = nullptr;    // taken from the Bendara at creation
   Switch FlipFaces = Switch::Off;
   Switch TwoSided = Switch::Off;
   float Width = 1;
@@ -59,9 +59,15 @@ class PlaneMesh : public engine::Behaviour {
   void Update_Spline(Node* node);
 
   template <class Archive> void Reflect(Archive& a) {
-    a("MeshHolder", MeshHolder); a("Mesh", Mesh); a("MeshRenderer", MeshRenderer);
-    a("Material", Material); a("FlipFaces", FlipFaces); a("TwoSided", TwoSided);
-    a("Width", Width); a("UVRotation", UVRotation); a("AssetName", AssetName);
+    a("MeshHolder", MeshHolder);
+    a("Mesh", Mesh);
+    a("MeshRenderer", MeshRenderer);
+    a("Material", Material);
+    a("FlipFaces", FlipFaces);
+    a("TwoSided", TwoSided);
+    a("Width", Width);
+    a("UVRotation", UVRotation);
+    a("AssetName", AssetName);
   }
 };
 

@@ -21,7 +21,8 @@ void Bendara::Awake() {
 void Bendara::Start() { SplineCreationClass::UpdateAllBranches(BendaraData); }
 
 void Bendara::Update() {
-  if (BendaraData.Projection.ContinuosUpdate == Switch::On) SplineCreationClass::ProjectSpline(BendaraData);
+  if (BendaraData.Projection.ContinuosUpdate == Switch::On)
+    SplineCreationClass::ProjectSpline(BendaraData);
 }
 
 void Bendara::OnDrawGizmosSelected() const {
@@ -40,8 +41,10 @@ void Bendara::OnDrawGizmosSelected() const {
       if (s.Helpers == Switch::On) {
         float scale = i < branch.VerticesScale.size() ? branch.VerticesScale[i] : 1.0f;
         float size = s.HelperSize * scale;
-        if (i < branch.Normals.size()) Debug::DrawLine(v, v + branch.Normals[i] * size, Color(0, 1, 1, 1));
-        if (i < branch.Tangents.size()) Debug::DrawLine(v, v + branch.Tangents[i] * size, Color(1, 0, 0, 1));
+        if (i < branch.Normals.size())
+          Debug::DrawLine(v, v + branch.Normals[i] * size, Color(0, 1, 1, 1));
+        if (i < branch.Tangents.size())
+          Debug::DrawLine(v, v + branch.Tangents[i] * size, Color(1, 0, 0, 1));
       }
     }
   }

@@ -41,18 +41,23 @@ void BendaraAPI::Bendara_Set_Smoothness(BendaraData& data, int smoothness) {
   SplineCreationClass::UpdateAllBranches(data);
 }
 
-int BendaraAPI::Bendara_Get_Smoothness(const BendaraData& data) { return data.SplineSettings.Smoothness; }
+int BendaraAPI::Bendara_Get_Smoothness(const BendaraData& data) {
+  return data.SplineSettings.Smoothness;
+}
 
 void BendaraAPI::Bendara_Set_Reference_Axis(BendaraData& data, RefAxis axis) {
   data.SplineSettings.ReferenceAxis = axis;
   SplineCreationClass::UpdateAllBranches(data);
 }
 
-RefAxis BendaraAPI::Bendara_Get_Reference_Axis(const BendaraData& data) { return data.SplineSettings.ReferenceAxis; }
+RefAxis BendaraAPI::Bendara_Get_Reference_Axis(const BendaraData& data) {
+  return data.SplineSettings.ReferenceAxis;
+}
 
 engine::GameObject* BendaraAPI::AddMeshHolder(BendaraData& data, const std::string& modifierName) {
   Bendara* owner = data.Bendara.get();
-  engine::GameObject* go = engine::GameObject::Create(modifierName, owner ? owner->gameObject()->scene() : nullptr);
+  engine::GameObject* go =
+      engine::GameObject::Create(modifierName, owner ? owner->gameObject()->scene() : nullptr);
   if (owner) go->transform()->SetParent(owner->transform(), false);
   go->transform()->SetLocalPosition(Vector3::zero());
   if (modifierName != "DeformedMesh") {
@@ -129,7 +134,9 @@ bool BendaraAPI::AddNodeAtEnd(BendaraData& data, int key, const NodePtr& node, b
   return true;
 }
 
-void BendaraAPI::Branch_Add_Node_End(BendaraData& data, int key, NodePtr node) { AddNodeAtEnd(data, key, node, false); }
+void BendaraAPI::Branch_Add_Node_End(BendaraData& data, int key, NodePtr node) {
+  AddNodeAtEnd(data, key, node, false);
+}
 
 void BendaraAPI::Branch_Add_Node_Beginning(BendaraData& data, int key, NodePtr node) {
   AddNodeAtEnd(data, key, node, true);
@@ -321,7 +328,8 @@ NodePtr BendaraAPI::Node_Selected(BendaraData& data) {
   return b->Nodes[i];
 }
 
-void BendaraAPI::Node_Set_Position(BendaraData& data, NodePtr node, Vector3 pos, SpaceType space, bool update) {
+void BendaraAPI::Node_Set_Position(BendaraData& data, NodePtr node, Vector3 pos, SpaceType space,
+                                   bool update) {
   if (IsGone(node)) return;
   if (space == SpaceType::World)
     node->Point->SetPosition(pos);
@@ -335,8 +343,8 @@ Vector3 BendaraAPI::Node_Get_Position(const NodePtr& node, SpaceType space) {
   return space == SpaceType::World ? node->Point->position() : node->Point->localPosition();
 }
 
-void BendaraAPI::Node_Handles_Set_Position(BendaraData& data, NodePtr node, Vector3 p1, Vector3 p2, SpaceType space,
-                                           bool update) {
+void BendaraAPI::Node_Handles_Set_Position(BendaraData& data, NodePtr node, Vector3 p1, Vector3 p2,
+                                           SpaceType space, bool update) {
   if (IsGone(node) || !node->Point1 || !node->Point2) return;
   node->Point1->SetLocalPosition(Vector3::zero());
   node->Point2->SetLocalPosition(Vector3::zero());
@@ -386,7 +394,9 @@ void BendaraAPI::Node_Set_Speed(BendaraData& data, NodePtr node, float speed, bo
   if (update) SplineCreationClass::UpdateNodeBranch(data, node);
 }
 
-float BendaraAPI::Node_Get_Speed(const NodePtr& node) { return IsGone(node) ? 0.0f : node->SharedNodeData->Speed; }
+float BendaraAPI::Node_Get_Speed(const NodePtr& node) {
+  return IsGone(node) ? 0.0f : node->SharedNodeData->Speed;
+}
 
 void BendaraAPI::Node_Set_Normal(BendaraData& data, NodePtr node, float normalFactor, bool update) {
   if (IsGone(node)) return;
@@ -394,7 +404,9 @@ void BendaraAPI::Node_Set_Normal(BendaraData& data, NodePtr node, float normalFa
   if (update) SplineCreationClass::UpdateNodeBranch(data, node);
 }
 
-float BendaraAPI::Node_Get_Normal(const NodePtr& node) { return IsGone(node) ? 0.0f : node->NormalAngle; }
+float BendaraAPI::Node_Get_Normal(const NodePtr& node) {
+  return IsGone(node) ? 0.0f : node->NormalAngle;
+}
 
 bool BendaraAPI::Node_Is_Shared(const NodePtr& node) { return !IsGone(node) && node->IsShared(); }
 

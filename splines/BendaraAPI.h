@@ -34,7 +34,8 @@ class BendaraAPI {
   static RefAxis Bendara_Get_Reference_Axis(const BendaraData& bendaraData);
   // A child object `modifierName` of the spline object at local (0, 0, 0) for a spline mesh; it
   // gets a mesh renderer and a mesh filter unless the name is exactly "DeformedMesh".
-  static engine::GameObject* AddMeshHolder(BendaraData& bendaraData, const std::string& modifierName);
+  static engine::GameObject* AddMeshHolder(BendaraData& bendaraData,
+                                           const std::string& modifierName);
   // Rotates the point about the origin, counter-clockwise, by `aDegree` degrees.
   static engine::Vector2 Vector2_Rotate_Around_Pivot(engine::Vector2 aPoint, float aDegree);
 
@@ -48,7 +49,8 @@ class BendaraAPI {
   static void Branch_Add_Node_Beginning(BendaraData& bendaraData, int branchKey, NodePtr nodeToAdd);
   // Inserts at `index` (0 to the node count). An index outside that range, or a place that would
   // bury a junction inside a branch, changes nothing.
-  static void Branch_Add_Node_At_Index(BendaraData& bendaraData, int branchKey, NodePtr nodeToAdd, int index);
+  static void Branch_Add_Node_At_Index(BendaraData& bendaraData, int branchKey, NodePtr nodeToAdd,
+                                       int index);
   // A new node at `distance` (drawing units) along the branch, inserted in the segment there.
   static NodePtr CreateNode_At_Distance(BendaraData& bendaraData, int branchKey, float distance);
   // Splits the branch holding an interior, unshared node so the node ends one part and starts
@@ -65,22 +67,27 @@ class BendaraAPI {
   // --- Node level ---
   // The existing node within 1e-5 of `nodePos` (compared with world positions), or a new node
   // "p" with handles "p1", "p2" under the spline object, belonging to no branch.
-  static NodePtr Node_Create(BendaraData& bendaraData, engine::Vector3 nodePos, SpaceType spaceType);
+  static NodePtr Node_Create(BendaraData& bendaraData, engine::Vector3 nodePos,
+                             SpaceType spaceType);
   static NodePtr Node_Selected(BendaraData& bendaraData);
   static void Node_Set_Position(BendaraData& bendaraData, NodePtr node, engine::Vector3 nodePos,
                                 SpaceType spaceType, bool updateSpline);
   static engine::Vector3 Node_Get_Position(const NodePtr& node, SpaceType spaceType);
-  static void Node_Handles_Set_Position(BendaraData& bendaraData, NodePtr node, engine::Vector3 point1Pos,
-                                        engine::Vector3 point2Pos, SpaceType spaceType, bool updateSpline);
+  static void Node_Handles_Set_Position(BendaraData& bendaraData, NodePtr node,
+                                        engine::Vector3 point1Pos, engine::Vector3 point2Pos,
+                                        SpaceType spaceType, bool updateSpline);
   static engine::Vector3 Node_Get_Point1_Position(const NodePtr& node, SpaceType spaceType);
   static engine::Vector3 Node_Get_Point2_Position(const NodePtr& node, SpaceType spaceType);
-  static void Node_Set_Type(BendaraData& bendaraData, NodePtr node, NodeType newNodeType, bool updateSpline);
+  static void Node_Set_Type(BendaraData& bendaraData, NodePtr node, NodeType newNodeType,
+                            bool updateSpline);
   static NodeType Node_Get_Type(const NodePtr& node);
   // Clamped to [0, 100] and truncated to a whole number.
-  static void Node_Set_Speed(BendaraData& bendaraData, NodePtr node, float speed, bool updateSpline);
+  static void Node_Set_Speed(BendaraData& bendaraData, NodePtr node, float speed,
+                             bool updateSpline);
   static float Node_Get_Speed(const NodePtr& node);
   // Roll angle in degrees, clamped to [-180, 180] and truncated to a whole number.
-  static void Node_Set_Normal(BendaraData& bendaraData, NodePtr node, float NormalFactor, bool updateSpline);
+  static void Node_Set_Normal(BendaraData& bendaraData, NodePtr node, float NormalFactor,
+                              bool updateSpline);
   static float Node_Get_Normal(const NodePtr& node);
   static bool Node_Is_Shared(const NodePtr& node);
   // The node's own list (not a copy), or nullptr for no node.
@@ -121,7 +128,8 @@ class BendaraAPI {
   static int CreateBranch(BendaraData& bendaraData);
   static NodePtr CreateNodeObjects(BendaraData& bendaraData);
   static void FlipHandles(BendaraData& bendaraData, int branchKey, int nodeIndex, bool negateAngle);
-  static bool AddNodeAtEnd(BendaraData& bendaraData, int branchKey, const NodePtr& node, bool atBeginning);
+  static bool AddNodeAtEnd(BendaraData& bendaraData, int branchKey, const NodePtr& node,
+                           bool atBeginning);
 };
 
 }  // namespace Tarnwick

@@ -20,8 +20,10 @@ NodePtr BendaraAPI::Node_Duplicate(BendaraData& data, NodePtr origin) {
   node->SharedNodeData->Speed = origin->SharedNodeData->Speed;
   node->SharedNodeData->Scale = origin->SharedNodeData->Scale;
   node->Point->SetPosition(origin->Point->position());
-  node->Point1->SetLocalPosition(origin->Point1 ? origin->Point1->localPosition() : Vector3::zero());
-  node->Point2->SetLocalPosition(origin->Point2 ? origin->Point2->localPosition() : Vector3::zero());
+  node->Point1->SetLocalPosition(origin->Point1 ? origin->Point1->localPosition()
+                                                : Vector3::zero());
+  node->Point2->SetLocalPosition(origin->Point2 ? origin->Point2->localPosition()
+                                                : Vector3::zero());
   return node;
 }
 
@@ -192,7 +194,8 @@ void BendaraAPI::Node_Remove(BendaraData& data, NodePtr node) {
   for (int k : keys) {
     Branch* b = data.DictBranches.Find(k);
     if (!b) continue;
-    b->Nodes.erase(std::remove_if(b->Nodes.begin(), b->Nodes.end(), [&](const NodePtr& n) { return SameNode(n, node); }),
+    b->Nodes.erase(std::remove_if(b->Nodes.begin(), b->Nodes.end(),
+                                  [&](const NodePtr& n) { return SameNode(n, node); }),
                    b->Nodes.end());
   }
   const Branch* selected = data.DictBranches.Find(data.Selections._BranchKey);
@@ -258,7 +261,8 @@ std::vector<NodePtr> BendaraAPI::Bendara_Get_All_Shared_Nodes(BendaraData& data)
     for (auto [k2, b2] : data.DictBranches) {
       if (k1 == k2 || b2.Nodes.empty()) continue;
       for (const NodePtr& end1 : {b1.FirstNode(), b1.LastNode()})
-        if (!IsGone(end1) && (SameNode(end1, b2.FirstNode()) || SameNode(end1, b2.LastNode()))) add(end1);
+        if (!IsGone(end1) && (SameNode(end1, b2.FirstNode()) || SameNode(end1, b2.LastNode())))
+          add(end1);
     }
   }
   return out;

@@ -48,10 +48,18 @@ class BendaraData {
   // Persisted fields. Node lists, SharedNodeData and branches are stored by value (a loader
   // creates a fresh object per place); Point/Point1/Point2 and Bendara are object references.
   template <class Archive> void Reflect(Archive& a) {
-    a("User_Action", User_Action); a("KeyboardDirection", KeyboardDirection);
-    a("SplineSettings", SplineSettings); a("Selections", Selections); a("Projection", Projection);
-    a("Bendara", Bendara); a("UpKey", UpKey); a("DownKey", DownKey); a("LeftKey", LeftKey);
-    a("RightKey", RightKey); a("Keys", Keys); a("Values", Values);
+    a("User_Action", User_Action);
+    a("KeyboardDirection", KeyboardDirection);
+    a("SplineSettings", SplineSettings);
+    a("Selections", Selections);
+    a("Projection", Projection);
+    a("Bendara", Bendara);
+    a("UpKey", UpKey);
+    a("DownKey", DownKey);
+    a("LeftKey", LeftKey);
+    a("RightKey", RightKey);
+    a("Keys", Keys);
+    a("Values", Values);
   }
 
   // The persisted mirror, for archives without member access and for tests.

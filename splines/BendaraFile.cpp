@@ -60,7 +60,8 @@ std::string BendaraFile::BendaraText(const BendaraData& data) {
   return detail::WriteSplineFile(c);
 }
 
-bool BendaraFile::SaveBendaraFile(const std::string& path, const BendaraData& data, std::string* error) {
+bool BendaraFile::SaveBendaraFile(const std::string& path, const BendaraData& data,
+                                  std::string* error) {
   const std::string text = BendaraText(data);
   const std::string temp = path + ".tmp";
   {
@@ -132,14 +133,16 @@ bool BendaraFile::ReadBendaraText(std::string_view text, BendaraData& data, std:
       if (line.handlesFlipped) {
         NodePtr record = Node::FromTransforms(*node);
         record->SharedNodeData = node->SharedNodeData;
-        BendaraAPI::Node_Handles_Set_Position(data, record, line.handle2, line.handle1, SpaceType::World, false);
+        BendaraAPI::Node_Handles_Set_Position(data, record, line.handle2, line.handle1,
+                                              SpaceType::World, false);
         std::swap(record->Point1, record->Point2);
         record->HandlesFlipped = true;
         record->NormalAngle = node->NormalAngle;
         branch.Nodes.push_back(record);
       } else {
         node->HandlesFlipped = false;
-        BendaraAPI::Node_Handles_Set_Position(data, node, line.handle1, line.handle2, SpaceType::World, false);
+        BendaraAPI::Node_Handles_Set_Position(data, node, line.handle1, line.handle2,
+                                              SpaceType::World, false);
         branch.Nodes.push_back(node);
       }
     }
@@ -173,18 +176,21 @@ bool BendaraFile::ReadBendaraText(std::string_view text, BendaraData& data, std:
   return true;
 }
 
-bool BendaraFile::MergeBendaraObjects(BendaraData& source, BendaraData& external, std::string* error) {
+bool BendaraFile::MergeBendaraObjects(BendaraData& source, BendaraData& external,
+                                      std::string* error) {
   Bendara* sourceOwner = source.Bendara.get();
   Bendara* externalOwner = external.Bendara.get();
   if (&source == &external) return true;
-  if (sourceOwner && externalOwner && sourceOwner->gameObject() == externalOwner->gameObject()) return true;
+  if (sourceOwner && externalOwner && sourceOwner->gameObject() == externalOwner->gameObject())
+    return true;
 
-  const long long offset = source.DictBranches.empty() ? 0 : static_cast<long long>(source.DictBranches.MaxKey()) + 1;
+  const long long offset =
+      source.DictBranches.empty() ? 0 : static_cast<long long>(source.DictBranches.MaxKey()) + 1;
   for (int key : external.DictBranches.Keys()) {
     long long shifted = key + offset;
     if (shifted > INT32_MAX || source.DictBranches.ContainsKey(static_cast<int>(shifted)))
-      return Fail(error, "spline merge: branch key " + std::to_string(key) + " cannot be moved to " +
-                             std::to_string(shifted));
+      return Fail(error, "spline merge: branch key " + std::to_string(key) +
+                             " cannot be moved to " + std::to_string(shifted));
   }
 
   std::unordered_set<const Transform*> met;

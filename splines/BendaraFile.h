@@ -14,15 +14,18 @@ class BendaraFile {
   // Writes the file, replacing any file at `path`. The text goes to a temporary file first and is
   // renamed over `path`, so an interrupted save leaves the old file whole. False with a message
   // (in `error`, or logged when it is null) when the file cannot be written.
-  static bool SaveBendaraFile(const std::string& path, const BendaraData& bendaraData, std::string* error = nullptr);
+  static bool SaveBendaraFile(const std::string& path, const BendaraData& bendaraData,
+                              std::string* error = nullptr);
   // Replaces the spline's branches with those of the file and applies its settings, then
   // resamples everything. A file that cannot be read or parsed leaves the spline exactly as it
   // was and returns false with a message naming the line ("spline file line 12: ...").
-  static bool ReadBendaraFile(const std::string& path, BendaraData& bendaraData, std::string* error = nullptr);
+  static bool ReadBendaraFile(const std::string& path, BendaraData& bendaraData,
+                              std::string* error = nullptr);
 
   // The text SaveBendaraFile writes, and the reader on text in memory.
   static std::string BendaraText(const BendaraData& bendaraData);
-  static bool ReadBendaraText(std::string_view text, BendaraData& bendaraData, std::string* error = nullptr);
+  static bool ReadBendaraText(std::string_view text, BendaraData& bendaraData,
+                              std::string* error = nullptr);
 
   // Moves every branch and node of the external spline into the source spline (keys shifted past
   // the source's largest) and destroys the external spline object. Nothing happens for the same

@@ -15,7 +15,8 @@ class Branch {
   std::vector<engine::Vector3> Vertices;
   std::vector<engine::Vector3> Tangents;  // unit, or zero where degenerate
   std::vector<engine::Vector3> Normals;
-  std::vector<engine::Quaternion> VerticesRotation;  // forward along the tangent, up along the normal
+  std::vector<engine::Quaternion>
+      VerticesRotation;  // forward along the tangent, up along the normal
   std::vector<NodePtr> Nodes;
   std::vector<float> Speed;
   std::vector<float> VerticesDistance;  // polyline length from the first vertex, drawing units
@@ -31,10 +32,17 @@ class Branch {
   bool Holds(const NodePtr& node) const { return IndexOf(node) >= 0; }
 
   template <class Archive> void Reflect(Archive& a) {
-    a("Vertices", Vertices); a("Tangents", Tangents); a("Normals", Normals);
-    a("VerticesRotation", VerticesRotation); a("Nodes", Nodes); a("Speed", Speed);
-    a("VerticesDistance", VerticesDistance); a("VerticesScale", VerticesScale);
-    a("Length", Length); a("Distance", Distance); a("Close", Close);
+    a("Vertices", Vertices);
+    a("Tangents", Tangents);
+    a("Normals", Normals);
+    a("VerticesRotation", VerticesRotation);
+    a("Nodes", Nodes);
+    a("Speed", Speed);
+    a("VerticesDistance", VerticesDistance);
+    a("VerticesScale", VerticesScale);
+    a("Length", Length);
+    a("Distance", Distance);
+    a("Close", Close);
   }
 };
 

@@ -32,7 +32,9 @@ class BranchDictionary {
 
   // Adds under `key`; returns the stored branch, or nullptr (and changes nothing) when the key is
   // already present.
-  Branch* Add(int key, Branch branch) { return Add(key, std::make_unique<Branch>(std::move(branch))); }
+  Branch* Add(int key, Branch branch) {
+    return Add(key, std::make_unique<Branch>(std::move(branch)));
+  }
   Branch* Add(int key, std::unique_ptr<Branch> branch);
   bool Remove(int key);
   // Removes and hands over the branch (nullptr when absent).
@@ -48,7 +50,9 @@ class BranchDictionary {
   class iterator {
    public:
     iterator(const BranchDictionary* d, std::size_t i) : d_(d), i_(i) { Skip(); }
-    std::pair<int, Branch&> operator*() const { return {d_->slots_[i_].key, *d_->slots_[i_].branch}; }
+    std::pair<int, Branch&> operator*() const {
+      return {d_->slots_[i_].key, *d_->slots_[i_].branch};
+    }
     iterator& operator++() {
       ++i_;
       Skip();

@@ -15,7 +15,9 @@ std::shared_ptr<Node> Node::FromTransforms(const Node& other) {
   return n;
 }
 
-bool Node::IsShared() const { return SharedNodeData && SharedNodeData->ConnectedBranches.size() > 1; }
+bool Node::IsShared() const {
+  return SharedNodeData && SharedNodeData->ConnectedBranches.size() > 1;
+}
 
 int Node::LocalIndex(const BendaraData& bendaraData, int branchKey) const {
   const Branch* branch = bendaraData.DictBranches.Find(branchKey);

@@ -50,8 +50,13 @@ class Node {
   std::size_t Hash() const { return std::hash<const void*>()(Point.get()); }
 
   template <class Archive> void Reflect(Archive& a) {
-    a("Point", Point); a("Point1", Point1); a("Point2", Point2); a("Normal", Normal);
-    a("Tangent", Tangent); a("NormalAngle", NormalAngle); a("HandlesFlipped", HandlesFlipped);
+    a("Point", Point);
+    a("Point1", Point1);
+    a("Point2", Point2);
+    a("Normal", Normal);
+    a("Tangent", Tangent);
+    a("NormalAngle", NormalAngle);
+    a("HandlesFlipped", HandlesFlipped);
     a("SharedNodeData", SharedNodeData);
   }
 };

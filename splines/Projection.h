@@ -13,9 +13,12 @@ struct Projection {
   float RaysOffset = 0;                     // height kept above the ground hit
 
   template <class Archive> void Reflect(Archive& a) {
-    a("HandlesProjection", HandlesProjection); a("ShowRays", ShowRays);
-    a("ContinuosUpdate", ContinuosUpdate); a("Projection_Normals", Projection_Normals);
-    a("RaysLength", RaysLength); a("RaysOffset", RaysOffset);
+    a("HandlesProjection", HandlesProjection);
+    a("ShowRays", ShowRays);
+    a("ContinuosUpdate", ContinuosUpdate);
+    a("Projection_Normals", Projection_Normals);
+    a("RaysLength", RaysLength);
+    a("RaysOffset", RaysOffset);
   }
 };
 

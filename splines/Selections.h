@@ -8,7 +8,8 @@ struct Selections {
   int _NodeIndex = 0;
 
   template <class Archive> void Reflect(Archive& a) {
-    a("_BranchKey", _BranchKey); a("_NodeIndex", _NodeIndex);
+    a("_BranchKey", _BranchKey);
+    a("_NodeIndex", _NodeIndex);
   }
 };
 

@@ -14,7 +14,10 @@ struct SharedNodeData {
   float Scale = 1;
 
   template <class Archive> void Reflect(Archive& a) {
-    a("_Type", _Type); a("ConnectedBranches", ConnectedBranches); a("Speed", Speed); a("Scale", Scale);
+    a("_Type", _Type);
+    a("ConnectedBranches", ConnectedBranches);
+    a("Speed", Speed);
+    a("Scale", Scale);
   }
 };
 

@@ -10,7 +10,8 @@ namespace Tarnwick {
 void RegisterSplineComponents() {
   using engine::EnumNames;
   EnumNames::Register<Switch>({{"On", Switch::On}, {"Off", Switch::Off}});
-  EnumNames::Register<NodeType>({{"Free", NodeType::Free}, {"Smooth", NodeType::Smooth}, {"Broken", NodeType::Broken}});
+  EnumNames::Register<NodeType>(
+      {{"Free", NodeType::Free}, {"Smooth", NodeType::Smooth}, {"Broken", NodeType::Broken}});
   EnumNames::Register<RefAxis>({{"X", RefAxis::X}, {"Y", RefAxis::Y}, {"Z", RefAxis::Z}});
   EnumNames::Register<SpaceType>({{"Local", SpaceType::Local}, {"World", SpaceType::World}});
   EnumNames::Register<KeyboardDirection>({{"Forward", KeyboardDirection::Forward},

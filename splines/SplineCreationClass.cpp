@@ -17,7 +17,9 @@ using engine::Vector3;
 
 namespace {
 
-NodeType TypeOf(const Node& n) { return n.SharedNodeData ? n.SharedNodeData->_Type : NodeType::Smooth; }
+NodeType TypeOf(const Node& n) {
+  return n.SharedNodeData ? n.SharedNodeData->_Type : NodeType::Smooth;
+}
 float SpeedOf(const Node& n) { return n.SharedNodeData ? n.SharedNodeData->Speed : 100.0f; }
 float ScaleOf(const Node& n) { return n.SharedNodeData ? n.SharedNodeData->Scale : 1.0f; }
 
@@ -37,9 +39,15 @@ void MirrorFirstHandle(Node& n) {
 Vector3 ReferenceDirection(const BendaraData& data) {
   Vector3 axis;
   switch (data.SplineSettings.ReferenceAxis) {
-    case RefAxis::X: axis = Vector3::right(); break;
-    case RefAxis::Z: axis = Vector3::forward(); break;
-    default: axis = Vector3::up(); break;
+    case RefAxis::X:
+      axis = Vector3::right();
+      break;
+    case RefAxis::Z:
+      axis = Vector3::forward();
+      break;
+    default:
+      axis = Vector3::up();
+      break;
   }
   Bendara* owner = data.Bendara.get();
   return owner ? owner->transform()->TransformDirection(axis) : axis;
@@ -47,7 +55,8 @@ Vector3 ReferenceDirection(const BendaraData& data) {
 
 }  // namespace
 
-Vector3 SplineCreationClass::CalculateCubicBezier(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) {
+Vector3 SplineCreationClass::CalculateCubicBezier(float t, Vector3 p0, Vector3 p1, Vector3 p2,
+                                                  Vector3 p3) {
   float u = 1.0f - t;
   float tt = t * t;
   float uu = u * u;
@@ -60,13 +69,16 @@ Vector3 SplineCreationClass::CalculateCubicBezier(float t, Vector3 p0, Vector3 p
   return p;
 }
 
-Vector3 SplineCreationClass::CalculateTangent(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) {
+Vector3 SplineCreationClass::CalculateTangent(float t, Vector3 p0, Vector3 p1, Vector3 p2,
+                                              Vector3 p3) {
   float u = 1.0f - t;
-  Vector3 d = -(u * u) * p0 + (3.0f * t * t - 4.0f * t + 1.0f) * p1 + (2.0f * t - 3.0f * t * t) * p2 + (t * t) * p3;
+  Vector3 d = -(u * u) * p0 + (3.0f * t * t - 4.0f * t + 1.0f) * p1 +
+              (2.0f * t - 3.0f * t * t) * p2 + (t * t) * p3;
   return d.normalized();
 }
 
-void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A, Node& B, int g, Vector3 reference) {
+void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A, Node& B, int g,
+                                      Vector3 reference) {
   Transform* bPoint = B.Point.get();
   Transform* aPoint = A.Point.get();
   if (!bPoint || !aPoint) return;  // a destroyed node contributes nothing
@@ -79,21 +91,34 @@ void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A
   int e = data.SplineSettings.Smoothness;
   const Vector3 middle = (p0 + p3) * 0.5f;
   switch (TypeOf(A)) {
-    case NodeType::Smooth: MirrorFirstHandle(A); break;
-    case NodeType::Free: p2 = middle; e = 2; break;
-    default: break;
+    case NodeType::Smooth:
+      MirrorFirstHandle(A);
+      break;
+    case NodeType::Free:
+      p2 = middle;
+      e = 2;
+      break;
+    default:
+      break;
   }
   switch (TypeOf(B)) {
-    case NodeType::Smooth: MirrorFirstHandle(B); break;
-    case NodeType::Free: p1 = middle; e = 2; break;
-    default: break;
+    case NodeType::Smooth:
+      MirrorFirstHandle(B);
+      break;
+    case NodeType::Free:
+      p1 = middle;
+      e = 2;
+      break;
+    default:
+      break;
   }
 
   const bool axisNormals = data.Projection.Projection_Normals == Switch::Off;
   const float speedB = SpeedOf(B), speedA = SpeedOf(A);
   const float scaleB = ScaleOf(B), scaleA = ScaleOf(A);
   for (int k = g; k < e; ++k) {
-    float t = e == 1 ? 0.0f : engine::Mathf::Clamp01(static_cast<float>(k) / static_cast<float>(e - 1));
+    float t =
+        e == 1 ? 0.0f : engine::Mathf::Clamp01(static_cast<float>(k) / static_cast<float>(e - 1));
     Vector3 v = CalculateCubicBezier(t, p0, p1, p2, p3);
     Vector3 tangent = CalculateTangent(t, p0, p1, p2, p3);
     if (tangent == Vector3::zero()) tangent = (p3 - p0).normalized();
@@ -110,7 +135,8 @@ void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A
     }
 
     branch.Vertices.push_back(v);
-    if (branch.Vertices.size() >= 2) branch.Length += Vector3::Distance(v, branch.Vertices[branch.Vertices.size() - 2]);
+    if (branch.Vertices.size() >= 2)
+      branch.Length += Vector3::Distance(v, branch.Vertices[branch.Vertices.size() - 2]);
     branch.Normals.push_back(normal);
     branch.Tangents.push_back(tangent);
     branch.VerticesRotation.push_back(Quaternion::LookRotation(tangent, normal));
@@ -191,7 +217,8 @@ void SplineCreationClass::ProjectSpline(BendaraData& data) {
     for (const NodePtr& node : branch->Nodes) {
       if (!node) continue;
       engine::RaycastHit hit;
-      if (drop(node->Point.get(), hit) && proj.Projection_Normals == Switch::On) node->Normal = hit.normal;
+      if (drop(node->Point.get(), hit) && proj.Projection_Normals == Switch::On)
+        node->Normal = hit.normal;
       if (proj.HandlesProjection != Switch::On) continue;
       switch (TypeOf(*node)) {
         case NodeType::Smooth:
@@ -202,7 +229,8 @@ void SplineCreationClass::ProjectSpline(BendaraData& data) {
           drop(node->Point1.get(), hit);
           drop(node->Point2.get(), hit);
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }

@@ -27,12 +27,12 @@ class SplineCreationClass {
 
  private:
   // Appends the samples of the segment from node pointB to node pointA, from sample index g on.
-  static void CubicBezier(BendaraData& bendaraData, Branch& branch, Node& pointA, Node& pointB, int g,
-                          engine::Vector3 reference);
-  static engine::Vector3 CalculateCubicBezier(float t, engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2,
-                                              engine::Vector3 p3);
-  static engine::Vector3 CalculateTangent(float t, engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2,
-                                          engine::Vector3 p3);
+  static void CubicBezier(BendaraData& bendaraData, Branch& branch, Node& pointA, Node& pointB,
+                          int g, engine::Vector3 reference);
+  static engine::Vector3 CalculateCubicBezier(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                              engine::Vector3 p2, engine::Vector3 p3);
+  static engine::Vector3 CalculateTangent(float t, engine::Vector3 p0, engine::Vector3 p1,
+                                          engine::Vector3 p2, engine::Vector3 p3);
 };
 
 }  // namespace Tarnwick

@@ -20,11 +20,18 @@ struct SplineSettings {
   Tarnwick::NodeType NodeType = Tarnwick::NodeType::Smooth;  // editing tools only
 
   template <class Archive> void Reflect(Archive& a) {
-    a("InterpolateRotation", InterpolateRotation); a("Helpers", Helpers); a("NodeMarkers", NodeMarkers);
-    a("Show_SecondaryHandles", Show_SecondaryHandles); a("Smoothness", Smoothness);
-    a("WeldDistance", WeldDistance); a("ReferenceAxis", ReferenceAxis); a("HelperSize", HelperSize);
-    a("NodeMarkersSize", NodeMarkersSize); a("SimpleNodeColor", SimpleNodeColor);
-    a("SharedNodeColor", SharedNodeColor); a("NodeType", NodeType);
+    a("InterpolateRotation", InterpolateRotation);
+    a("Helpers", Helpers);
+    a("NodeMarkers", NodeMarkers);
+    a("Show_SecondaryHandles", Show_SecondaryHandles);
+    a("Smoothness", Smoothness);
+    a("WeldDistance", WeldDistance);
+    a("ReferenceAxis", ReferenceAxis);
+    a("HelperSize", HelperSize);
+    a("NodeMarkersSize", NodeMarkersSize);
+    a("SimpleNodeColor", SimpleNodeColor);
+    a("SharedNodeColor", SharedNodeColor);
+    a("NodeType", NodeType);
   }
 };
 

@@ -46,10 +46,12 @@ void AppControls::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::F1)) SetOverlay(!overlay_);
   if (!overlay_) return;
 
-  for (auto* spline : engine::FindObjectsOfType<Tarnwick::Bendara>()) spline->OnDrawGizmosSelected();
+  for (auto* spline : engine::FindObjectsOfType<Tarnwick::Bendara>())
+    spline->OnDrawGizmosSelected();
   float ms = engine::Time::unscaledDeltaTime() * 1000.0f;
   smoothedMs_ = smoothedMs_ == 0 ? ms : smoothedMs_ * 0.95f + ms * 0.05f;
   char line[96];
-  std::snprintf(line, sizeof line, "frame %.1f ms  (%.0f fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
+  std::snprintf(line, sizeof line, "frame %.1f ms  (%.0f fps)", smoothedMs_,
+                smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
   if (stats_) stats_->SetText(line);
 }

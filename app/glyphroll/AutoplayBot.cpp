@@ -35,10 +35,13 @@ bool ScreenRect(engine::GameObject* go, Vector2& min, Vector2& max) {
 }  // namespace
 
 void AutoplayBot::OnEnable() {
-  engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this, [this] { FeedInput(); });
+  engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,
+                                      [this] { FeedInput(); });
 }
 
-void AutoplayBot::OnDisable() { engine::Runtime::Instance().RemoveHook(engine::Runtime::Phase::PollInput, this); }
+void AutoplayBot::OnDisable() {
+  engine::Runtime::Instance().RemoveHook(engine::Runtime::Phase::PollInput, this);
+}
 
 void AutoplayBot::FeedInput() {
   if (plan_.empty()) return;
@@ -47,8 +50,9 @@ void AutoplayBot::FeedInput() {
   engine::EventSystem::InjectPointer(-1, s.position, s.down);
 }
 
-std::deque<AutoplayBot::Step> AutoplayBot::PlanDrawing(const Glyph& glyph, Vector2 center, Vector2 unit,
-                                                       float unitsPerFrame, std::mt19937& rng) {
+std::deque<AutoplayBot::Step> AutoplayBot::PlanDrawing(const Glyph& glyph, Vector2 center,
+                                                       Vector2 unit, float unitsPerFrame,
+                                                       std::mt19937& rng) {
   std::uniform_real_distribution<float> u01(0.0f, 1.0f);
   std::normal_distribution<float> shake(0.0f, 0.006f);
   // One hand-drawn take: a little smaller than the square, slightly turned and off centre.
@@ -86,7 +90,8 @@ std::deque<AutoplayBot::Step> AutoplayBot::PlanDrawing(const Glyph& glyph, Vecto
 }
 
 bool AutoplayBot::PressButtonOf(engine::GameObject* panel, engine::GameObject* button) {
-  if (!panel || !panel->activeInHierarchy() || !button || !button->activeInHierarchy()) return false;
+  if (!panel || !panel->activeInHierarchy() || !button || !button->activeInHierarchy())
+    return false;
   Vector2 min, max;
   if (!ScreenRect(button, min, max)) return false;
   if (wait_ < buttonDelay) return true;  // the screen is up: look at it for a moment
@@ -116,9 +121,12 @@ void AutoplayBot::Update() {
   if (!plan_.empty()) return;
 
   if (auto* win = engine::FindObjectOfType<WinUI>(true))
-    if (win->panel && win->nextBtn && PressButtonOf(win->panel.get(), win->nextBtn->gameObject())) return;
+    if (win->panel && win->nextBtn && PressButtonOf(win->panel.get(), win->nextBtn->gameObject()))
+      return;
   if (auto* loss = engine::FindObjectOfType<LossUI>(true))
-    if (loss->panel && loss->restartBtn && PressButtonOf(loss->panel.get(), loss->restartBtn->gameObject())) return;
+    if (loss->panel && loss->restartBtn &&
+        PressButtonOf(loss->panel.get(), loss->restartBtn->gameObject()))
+      return;
 
   if (wait_ < thinkTime || !drawGlyphs) return;
   GlyphBall* ball = LeadingBall();

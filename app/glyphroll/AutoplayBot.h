@@ -4,7 +4,8 @@
 // resampled at finger speed, slightly turned, scaled and shaken), and it presses the win screen's
 // button (and the loss screen's, should it ever lose). Pointer events are fed in the runtime's
 // input phase, exactly where the window's events arrive.
-// Depends on: engine (core, ui), glyphs (GlyphDrawInput), game (MoveBalls, GlyphBall, WinUI, LossUI).
+// Depends on: engine (core, ui), glyphs (GlyphDrawInput), game (MoveBalls, GlyphBall, WinUI,
+// LossUI).
 #include <deque>
 #include <random>
 
@@ -38,8 +39,9 @@ class AutoplayBot : public engine::Behaviour {
     engine::Vector2 position;
     bool down;
   };
-  static std::deque<Step> PlanDrawing(const Orvane::GlyphRecognition::Glyph& glyph, engine::Vector2 center,
-                                      engine::Vector2 unit, float unitsPerFrame, std::mt19937& rng);
+  static std::deque<Step> PlanDrawing(const Orvane::GlyphRecognition::Glyph& glyph,
+                                      engine::Vector2 center, engine::Vector2 unit,
+                                      float unitsPerFrame, std::mt19937& rng);
 
  private:
   void FeedInput();

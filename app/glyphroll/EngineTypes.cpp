@@ -4,9 +4,9 @@
 
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "spline_meshes/SplineMeshComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
+#include "spline_meshes/SplineMeshComponents.h"
 
 void RegisterEngineTypesUsedByTheGame() {
   using engine::ComponentRegistry;

@@ -45,7 +45,8 @@ void GalleryController::Awake() {
 }
 
 bool GalleryController::Ready() const {
-  return !primitives.empty() && restAt_.size() == primitives.size() && swatchOf_.size() == primitives.size();
+  return !primitives.empty() && restAt_.size() == primitives.size() &&
+         swatchOf_.size() == primitives.size();
 }
 
 engine::Transform* GalleryController::SelectedTransform() const {
@@ -85,7 +86,8 @@ void GalleryController::Recolour() {
   int& s = swatchOf_[static_cast<size_t>(selected_)];
   s = (s + 1) % static_cast<int>(swatches.size());
   const Swatch& swatch = swatches[static_cast<size_t>(s)];
-  if (engine::Material* m = MaterialOf(primitives[static_cast<size_t>(selected_)])) m->SetColor("_Color", swatch.color);
+  if (engine::Material* m = MaterialOf(primitives[static_cast<size_t>(selected_)]))
+    m->SetColor("_Color", swatch.color);
   if (engine::ParticleSystem* ps = burst.get()) {
     // The burst moves over to the painted primitive and takes its colour.
     Vector3 at = restAt_[static_cast<size_t>(selected_)];
@@ -107,7 +109,9 @@ void GalleryController::ShowSelection() {
 void GalleryController::SetProgress(float value) {
   value = engine::Mathf::Clamp01(value);
   if (progressFill) progressFill->SetFillAmount(value);
-  if (progressLabel) progressLabel->SetText("Progress " + std::to_string(static_cast<int>(std::lround(value * 100))) + " %");
+  if (progressLabel)
+    progressLabel->SetText("Progress " +
+                           std::to_string(static_cast<int>(std::lround(value * 100))) + " %");
 }
 
 void GalleryController::ToggleFade() {
@@ -130,7 +134,10 @@ void RegisterGalleryController() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<GalleryController>("GalleryController");
   ComponentRegistry::RegisterMethod<GalleryController>("Recolour", &GalleryController::Recolour);
-  ComponentRegistry::RegisterMethod<GalleryController>("SetProgress", &GalleryController::SetProgress);
-  ComponentRegistry::RegisterMethod<GalleryController>("SelectPrimitive", &GalleryController::SelectPrimitive);
-  ComponentRegistry::RegisterMethod<GalleryController>("ToggleFade", &GalleryController::ToggleFade);
+  ComponentRegistry::RegisterMethod<GalleryController>("SetProgress",
+                                                       &GalleryController::SetProgress);
+  ComponentRegistry::RegisterMethod<GalleryController>("SelectPrimitive",
+                                                       &GalleryController::SelectPrimitive);
+  ComponentRegistry::RegisterMethod<GalleryController>("ToggleFade",
+                                                       &GalleryController::ToggleFade);
 }

@@ -24,8 +24,7 @@ class GalleryController : public engine::Behaviour {
     std::string name;
     engine::Ref<engine::MeshRenderer> target;  // gets its own material of `color` at load
     engine::Color color = engine::Color::white();
-    template <class Archive>
-    void Reflect(Archive& a) {
+    template <class Archive> void Reflect(Archive& a) {
       a("name", name);
       a("target", target);
       a("color", color);
@@ -34,8 +33,7 @@ class GalleryController : public engine::Behaviour {
   struct Swatch {
     std::string name;
     engine::Color color = engine::Color::white();
-    template <class Archive>
-    void Reflect(Archive& a) {
+    template <class Archive> void Reflect(Archive& a) {
       a("name", name);
       a("color", color);
     }
@@ -56,7 +54,7 @@ class GalleryController : public engine::Behaviour {
   engine::Ref<engine::Image> progressFill;   // a filled image
   engine::Ref<engine::Text> progressLabel;   // "Progress 40 %"
   engine::Ref<engine::CanvasGroup> fadeGroup;
-  engine::Ref<engine::Text> fadeLabel;       // the fade button's caption
+  engine::Ref<engine::Text> fadeLabel;  // the fade button's caption
   engine::Ref<engine::ParticleSystem> burst;
 
   // Button: the chosen primitive takes the next swatch.
@@ -77,8 +75,7 @@ class GalleryController : public engine::Behaviour {
   void Awake() override;
   void Update() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("primitives", primitives);
     a("ground", ground);
     a("swatches", swatches);

@@ -14,8 +14,6 @@
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "game/spine/Preloader.h"
-#include "glyphs/drawing/GlyphRecorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SceneFile.h"
@@ -23,7 +21,9 @@
 #include "engine/services/Log.h"
 #include "game/GameComponents.h"
 #include "game/spine/GameManager.h"
+#include "game/spine/Preloader.h"
 #include "glyphs/drawing/GlyphComponents.h"
+#include "glyphs/drawing/GlyphRecorder.h"
 #include "splines/SplineComponents.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
@@ -49,12 +49,14 @@ std::string GameApp::Start() {
     // there, else from the assets folder.
     std::error_code ec;
     std::string path = options_.scene;
-    if (std::filesystem::is_regular_file(path, ec)) path = std::filesystem::absolute(path, ec).string();
+    if (std::filesystem::is_regular_file(path, ec))
+      path = std::filesystem::absolute(path, ec).string();
     err = engine::SceneManager::LoadSceneNow(path);
   }
   if (!err.empty()) return err;
   if (options_.level) JumpToLevelOnFirstFrame(*options_.level);
-  if (!options_.recordTo.empty()) Orvane::GlyphRecognition::GlyphRecorder::SetOutputDir(options_.recordTo);
+  if (!options_.recordTo.empty())
+    Orvane::GlyphRecognition::GlyphRecorder::SetOutputDir(options_.recordTo);
   CreateAppObjects();
   return {};
 }
@@ -106,7 +108,8 @@ std::unique_ptr<Graphics> MakeGraphics(std::string* error) {
 bool FullyLoaded(int frame) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return frame >= 3;
-  if (gm->currentState == GameState::LOADING || gm->currentState == GameState::MAIN_MENU) return false;
+  if (gm->currentState == GameState::LOADING || gm->currentState == GameState::MAIN_MENU)
+    return false;
   Preloader* pre = gm->loadingScreen.get();
   return !pre || !pre->loadingScreenPanel || !pre->loadingScreenPanel->activeInHierarchy();
 }
@@ -120,7 +123,8 @@ int GameApp::RunWindow() {
   std::string error;
   auto window = engine::SdlWindowContext::Create(wo, &error);
   if (!window) {
-    engine::Log::Error("glyphroll: cannot open a window: " + error + " (use --headless or --screenshot without a display)");
+    engine::Log::Error("glyphroll: cannot open a window: " + error +
+                       " (use --headless or --screenshot without a display)");
     Shutdown();
     return 1;
   }
@@ -130,7 +134,8 @@ int GameApp::RunWindow() {
     Shutdown();
     return 1;
   }
-  if (controls_) controls_->onOverlayChanged = [r = gfx->renderer.get()](bool on) { r->showGizmos = on; };
+  if (controls_)
+    controls_->onOverlayChanged = [r = gfx->renderer.get()](bool on) { r->showGizmos = on; };
   window->AttachToRuntime();
   gfx->renderer->AttachToRuntime(*window);
   engine::Runtime& rt = engine::Runtime::Instance();
@@ -174,7 +179,8 @@ int GameApp::RunScreenshot(const std::string& path) {
   gfx->renderer->DetachFromRuntime();
   int code = 0;
   if (!ready) {
-    engine::Log::Error("glyphroll: the scene did not finish loading within " + std::to_string(kMaxFrames) + " frames");
+    engine::Log::Error("glyphroll: the scene did not finish loading within " +
+                       std::to_string(kMaxFrames) + " frames");
     code = 1;
   } else if (!context->ReadPixels().WritePng(path, &error)) {
     engine::Log::Error("glyphroll: " + error);

@@ -18,8 +18,10 @@ std::string GameUsage() {
          "  --window WxH    window size (default 1280x720); also the --screenshot size\n"
          "  --fullscreen    fill the screen\n"
          "  --headless      run without a window, in fixed steps of 1/60 s\n"
-         "  --frames N      number of headless frames (default 600); with --screenshot, the frame to take\n"
-         "  --screenshot F  render offscreen (no display needed), write frame as PNG file F and quit;\n"
+         "  --frames N      number of headless frames (default 600); with --screenshot, the frame "
+         "to take\n"
+         "  --screenshot F  render offscreen (no display needed), write frame as PNG file F and "
+         "quit;\n"
          "                  without --frames the first fully loaded frame is taken\n"
          "  --autoplay      a bot draws the leading ball's glyph and presses the screens' buttons\n"
          "  --record-to DIR in the glyph sandbox, Ctrl+S saves the drawing as a glyph file in DIR\n"
@@ -44,14 +46,15 @@ std::string ParseGameOptions(const std::vector<std::string>& args, GameOptions* 
       out->headless = true;
     } else if (a == "--frames") {
       if (!(err = value(&v)).empty()) return err;
-      if (!ParseInt(v, &out->frames) || out->frames < 0) return "--frames expects a count of frames, got \"" + v + "\"";
+      if (!ParseInt(v, &out->frames) || out->frames < 0)
+        return "--frames expects a count of frames, got \"" + v + "\"";
       out->framesGiven = true;
     } else if (a == "--window") {
       if (!(err = value(&v)).empty()) return err;
       size_t x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), &w) || !ParseInt(v.substr(x + 1), &h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384)
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), &w) ||
+          !ParseInt(v.substr(x + 1), &h) || w < 64 || h < 64 || w > 16384 || h > 16384)
         return "--window expects WIDTHxHEIGHT (64 to 16384 each), got \"" + v + "\"";
       out->width = w;
       out->height = h;
@@ -74,7 +77,8 @@ std::string ParseGameOptions(const std::vector<std::string>& args, GameOptions* 
     } else if (a == "--level") {
       if (!(err = value(&v)).empty()) return err;
       int level = 0;
-      if (!ParseInt(v, &level) || level < 0) return "--level expects a level number from 0, got \"" + v + "\"";
+      if (!ParseInt(v, &level) || level < 0)
+        return "--level expects a level number from 0, got \"" + v + "\"";
       out->level = level;
     } else if (a == "--scene") {
       if (!(err = value(&v)).empty()) return err;

@@ -6,16 +6,16 @@
 
 struct GameOptions {
   bool headless = false;
-  int frames = 600;            // headless frames of 1/60 s
-  bool framesGiven = false;    // --frames was on the command line
+  int frames = 600;                // headless frames of 1/60 s
+  bool framesGiven = false;        // --frames was on the command line
   int width = 1280, height = 720;  // window or screenshot size
   bool fullscreen = false;
-  std::string screenshot;      // write a PNG of an offscreen frame here and quit
-  bool autoplay = false;       // a bot plays through the real pointer events
-  std::string recordTo;        // the glyph recorder saves drawings here
-  std::string dataDir;         // empty: the environment's choice
-  std::optional<int> level;    // jump to this level after start
-  std::string scene;           // open this scene file instead of build index 0
+  std::string screenshot;    // write a PNG of an offscreen frame here and quit
+  bool autoplay = false;     // a bot plays through the real pointer events
+  std::string recordTo;      // the glyph recorder saves drawings here
+  std::string dataDir;       // empty: the environment's choice
+  std::optional<int> level;  // jump to this level after start
+  std::string scene;         // open this scene file instead of build index 0
   bool help = false;
 };
 

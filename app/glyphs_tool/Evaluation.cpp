@@ -96,7 +96,8 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
   std::vector<Worker> workers(static_cast<std::size_t>(threads));
   for (Worker& w : workers) {
     for (const MethodInfo* m : opt.methods) w.methods.push_back(m->make());
-    for (std::size_t k = 0; k < maxNames; ++k) w.drawings.push_back(std::make_shared<GR::Glyph>("drawing"));
+    for (std::size_t k = 0; k < maxNames; ++k)
+      w.drawings.push_back(std::make_shared<GR::Glyph>("drawing"));
     for (const MethodInfo* m : opt.methods)
       for (int t : opt.templates) w.results.push_back({m->name, t, 0, 0, 0, 0, 0});
   }
@@ -124,7 +125,9 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
               use = static_cast<int>(pool.size()) - 1;
               if (trial == 0) shortCells.fetch_add(1);
             }
-            for (int k = 0; k < use; ++k) targets.push_back(prepared[static_cast<std::size_t>(pool[static_cast<std::size_t>(k)])]);
+            for (int k = 0; k < use; ++k)
+              targets.push_back(
+                  prepared[static_cast<std::size_t>(pool[static_cast<std::size_t>(k)])]);
             drawingSample[n] = pool[static_cast<std::size_t>(use)];
           }
           std::vector<char> targetStrokeCounts(64, 0);
@@ -134,14 +137,16 @@ EvalSummary RunEvaluation(const GestureDataset& ds, const EvalOptions& opt) {
           for (std::size_t mi = 0; mi < w.methods.size(); ++mi) {
             GR::MatchingMethod& method = *w.methods[mi];
             // Target coefficients belong to template preparation, not to a recognition.
-            if (auto* legendre = dynamic_cast<GR::LegendreMatchingMethod*>(&method)) legendre->SetTargets(targets);
+            if (auto* legendre = dynamic_cast<GR::LegendreMatchingMethod*>(&method))
+              legendre->SetTargets(targets);
             EvalResult& res = w.results[mi * opt.templates.size() + ti];
             for (std::size_t n = 0; n < part.names.size(); ++n) {
               if (drawingSample[n] < 0) continue;
               const Gesture& g = ds.gestures[static_cast<std::size_t>(drawingSample[n])];
               GR::Glyph& drawing = *w.drawings[n];
               drawing.strokes.clear();
-              for (const auto& s : g.strokes) drawing.strokes.push_back(std::make_shared<GR::Stroke>(s));
+              for (const auto& s : g.strokes)
+                drawing.strokes.push_back(std::make_shared<GR::Stroke>(s));
 
               GR::GlyphMatchPtr best;
               const double t0 = ThreadCpuMicros();

@@ -3,7 +3,8 @@
 // dataset. Per partition (subject and speed, or subject) and per template count T, each trial
 // draws T random samples of every gesture name as targets and one other sample per name as the
 // drawing; the drawing is recognised against all targets and the best target's name is compared
-// with the truth. Drawings and targets are normalised and resampled at 0.05, as the draw input does.
+// with the truth. Drawings and targets are normalised and resampled at 0.05, as the draw input
+// does.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,9 +36,12 @@ struct EvalResult {
   std::int64_t recognitions = 0;
   std::int64_t correct = 0;
   std::int64_t unmatchable = 0;  // drawings whose stroke count no target has
-  std::int64_t singlePoint = 0;  // drawings with a stroke resampled to one point: no method compares it
-  double totalMicros = 0;        // thread CPU time of the recognitions
-  double Accuracy() const { return recognitions ? static_cast<double>(correct) / recognitions : 0.0; }
+  std::int64_t singlePoint =
+      0;                   // drawings with a stroke resampled to one point: no method compares it
+  double totalMicros = 0;  // thread CPU time of the recognitions
+  double Accuracy() const {
+    return recognitions ? static_cast<double>(correct) / recognitions : 0.0;
+  }
   double MeanMicros() const { return recognitions ? totalMicros / recognitions : 0.0; }
 };
 

@@ -53,7 +53,8 @@ GestureDataset GestureDataset::Load(const std::filesystem::path& file) {
     if (gesture.strokes.empty()) throw std::runtime_error(where + ": the gesture has no strokes");
     for (std::size_t s = 0; s < gesture.strokes.size(); ++s)
       if (gesture.strokes[s].empty())
-        throw std::runtime_error(where + ": strokes[" + std::to_string(s) + "]: the stroke has no points");
+        throw std::runtime_error(where + ": strokes[" + std::to_string(s) +
+                                 "]: the stroke has no points");
     out.gestures.push_back(std::move(gesture));
   }
   return out;

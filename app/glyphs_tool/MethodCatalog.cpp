@@ -21,23 +21,37 @@ constexpr int kDegree = 12;
 constexpr float kSobolevMu = 1.0f;
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 }  // namespace
 
 const std::vector<MethodInfo>& AllMethods() {
   static const std::vector<MethodInfo> methods = {
-      {"SqrDistanceDTWMatchingMethod", {"dtw"}, [] { return std::make_unique<GR::SqrDistanceDTWMatchingMethod>(); }},
-      {"SqrDTWMatchingMemoryCostMethod", {"dtw-memory"},
+      {"SqrDistanceDTWMatchingMethod",
+       {"dtw"},
+       [] { return std::make_unique<GR::SqrDistanceDTWMatchingMethod>(); }},
+      {"SqrDTWMatchingMemoryCostMethod",
+       {"dtw-memory"},
        [] { return std::make_unique<GR::SqrDTWMatchingMemoryCostMethod>(kAlpha); }},
-      {"SqrDistanceMatchingMethod", {"distance"}, [] { return std::make_unique<GR::SqrDistanceMatchingMethod>(); }},
-      {"SqrMemoryMatchingMethod", {"memory"}, [] { return std::make_unique<GR::SqrMemoryMatchingMethod>(kAlpha); }},
-      {"LegendreMatchingMethod", {"legendre"},
-       [] { return std::make_unique<GR::LegendreMatchingMethod>(std::make_shared<GR::LegendreSeries>(kDegree)); }},
-      {"LegendreSobolevMatchingMethod", {"legendre-sobolev", "sobolev"},
+      {"SqrDistanceMatchingMethod",
+       {"distance"},
+       [] { return std::make_unique<GR::SqrDistanceMatchingMethod>(); }},
+      {"SqrMemoryMatchingMethod",
+       {"memory"},
+       [] { return std::make_unique<GR::SqrMemoryMatchingMethod>(kAlpha); }},
+      {"LegendreMatchingMethod",
+       {"legendre"},
        [] {
-         return std::make_unique<GR::LegendreMatchingMethod>(std::make_shared<GR::LegendreSobolevSeries>(kDegree, kSobolevMu));
+         return std::make_unique<GR::LegendreMatchingMethod>(
+             std::make_shared<GR::LegendreSeries>(kDegree));
+       }},
+      {"LegendreSobolevMatchingMethod",
+       {"legendre-sobolev", "sobolev"},
+       [] {
+         return std::make_unique<GR::LegendreMatchingMethod>(
+             std::make_shared<GR::LegendreSobolevSeries>(kDegree, kSobolevMu));
        }},
   };
   return methods;
@@ -51,7 +65,9 @@ std::vector<const MethodInfo*> SelectMethods(const std::string& value) {
     for (const std::string& a : m.aliases) hit = hit || v == a;
     if (hit) out.push_back(&m);
   }
-  if (out.empty()) throw std::invalid_argument("unknown method '" + value + "'; use all or one of:\n" + MethodHelp());
+  if (out.empty())
+    throw std::invalid_argument("unknown method '" + value + "'; use all or one of:\n" +
+                                MethodHelp());
   return out;
 }
 

@@ -92,7 +92,8 @@ long ParseInt(const std::string& s, const std::string& what) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != s.size() || s.empty()) throw std::invalid_argument(what + " must be a whole number, not '" + s + "'");
+  if (used != s.size() || s.empty())
+    throw std::invalid_argument(what + " must be a whole number, not '" + s + "'");
   return v;
 }
 
@@ -101,7 +102,8 @@ std::vector<int> ParseList(const std::string& s) {
   std::stringstream ss(s);
   for (std::string item; std::getline(ss, item, ',');) {
     const long v = ParseInt(item, "--templates entries");
-    if (v < 1 || v > 1000) throw std::invalid_argument("--templates entries must be between 1 and 1000");
+    if (v < 1 || v > 1000)
+      throw std::invalid_argument("--templates entries must be between 1 and 1000");
     out.push_back(static_cast<int>(v));
   }
   if (out.empty()) throw std::invalid_argument("--templates needs at least one count");
@@ -132,7 +134,8 @@ int RunEval(const Args& a) {
   else if (part != "subject-speed")
     throw std::invalid_argument("--partition must be subject or subject-speed");
   const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  opt.threads = static_cast<int>(ParseInt(get("--threads", std::to_string(std::min(hw, 8))), "--threads"));
+  opt.threads =
+      static_cast<int>(ParseInt(get("--threads", std::to_string(std::min(hw, 8))), "--threads"));
   if (opt.threads < 1) throw std::invalid_argument("--threads must be at least 1");
   opt.sampleDistance = kSampleDistance;
 
@@ -144,7 +147,8 @@ int RunEval(const Args& a) {
   opt.progress = [&](int done, int total) {
     const int pct = total ? done * 100 / total : 100;
     if (tty) {
-      std::cerr << "\reval: " << done << "/" << total << " partition runs (" << pct << "%)" << std::flush;
+      std::cerr << "\reval: " << done << "/" << total << " partition runs (" << pct << "%)"
+                << std::flush;
       if (done == total) std::cerr << "\n";
     } else if (pct / 10 != lastDecile) {
       lastDecile = pct / 10;
@@ -156,41 +160,53 @@ int RunEval(const Args& a) {
   if (a.json) {
     nlohmann::json results = nlohmann::json::array();
     for (const EvalResult& r : s.results)
-      results.push_back({{"method", r.method}, {"templates", r.templates}, {"accuracy", r.Accuracy()},
+      results.push_back({{"method", r.method},
+                         {"templates", r.templates},
+                         {"accuracy", r.Accuracy()},
                          {"mean_us", r.MeanMicros()}});
     std::cout << nlohmann::json{{"results", results}}.dump(1) << "\n";
     return 0;
   }
 
-  std::cout << "dataset " << file << ": " << ds.gestures.size() << " gestures, " << s.partitions << " partitions ("
-            << part << "), " << opt.trials << " trials, seed " << opt.seed << "\n";
+  std::cout << "dataset " << file << ": " << ds.gestures.size() << " gestures, " << s.partitions
+            << " partitions (" << part << "), " << opt.trials << " trials, seed " << opt.seed
+            << "\n";
   if (s.shortCells)
-    std::cout << s.shortCells << " (partition, name, T) cells had too few samples and used all but one as targets\n";
+    std::cout
+        << s.shortCells
+        << " (partition, name, T) cells had too few samples and used all but one as targets\n";
   const std::size_t nt = opt.templates.size();
   std::ostringstream head;
   head << std::left << std::setw(32) << "method";
   for (int t : opt.templates) head << std::right << std::setw(9) << ("T=" + std::to_string(t));
   for (int t : opt.templates) head << std::right << std::setw(11) << ("us@T=" + std::to_string(t));
-  for (int t : opt.templates) head << std::right << std::setw(12) << ("unmatch@T=" + std::to_string(t));
+  for (int t : opt.templates)
+    head << std::right << std::setw(12) << ("unmatch@T=" + std::to_string(t));
   std::cout << head.str() << "\n";
   for (std::size_t m = 0; m < opt.methods.size(); ++m) {
     std::ostringstream row;
     row << std::left << std::setw(32) << opt.methods[m]->name;
-    for (std::size_t t = 0; t < nt; ++t) row << std::right << std::setw(9) << Fixed(100 * s.results[m * nt + t].Accuracy(), 2);
-    for (std::size_t t = 0; t < nt; ++t) row << std::right << std::setw(11) << Fixed(s.results[m * nt + t].MeanMicros(), 1);
+    for (std::size_t t = 0; t < nt; ++t)
+      row << std::right << std::setw(9) << Fixed(100 * s.results[m * nt + t].Accuracy(), 2);
+    for (std::size_t t = 0; t < nt; ++t)
+      row << std::right << std::setw(11) << Fixed(s.results[m * nt + t].MeanMicros(), 1);
     for (std::size_t t = 0; t < nt; ++t) {
       const EvalResult& r = s.results[m * nt + t];
-      row << std::right << std::setw(12) << Fixed(r.recognitions ? 100.0 * r.unmatchable / r.recognitions : 0, 2);
+      row << std::right << std::setw(12)
+          << Fixed(r.recognitions ? 100.0 * r.unmatchable / r.recognitions : 0, 2);
     }
     std::cout << row.str() << "\n";
   }
   if (!s.results.empty()) {
     const EvalResult& r = s.results[0];
     std::cout << "drawings with a stroke resampled to a single point (no method can compare them): "
-              << Fixed(r.recognitions ? 100.0 * r.singlePoint / r.recognitions : 0, 2) << "% at T=" << r.templates << "\n";
+              << Fixed(r.recognitions ? 100.0 * r.singlePoint / r.recognitions : 0, 2)
+              << "% at T=" << r.templates << "\n";
   }
-  std::cout << "(accuracy and drawings whose stroke count no target has, in %; mean single-thread time per\n"
-               " recognition in microseconds, thread CPU time of normalising, resampling and MultiMatch)\n";
+  std::cout << "(accuracy and drawings whose stroke count no target has, in %; mean single-thread "
+               "time per\n"
+               " recognition in microseconds, thread CPU time of normalising, resampling and "
+               "MultiMatch)\n";
   return 0;
 }
 
@@ -206,8 +222,8 @@ int RunMatch(const Args& a) {
 
   GR::GlyphPtr drawing = GR::Glyph::CreateGlyph(raw->strokes, kSampleDistance);
   drawing->name = raw->name;
-  std::cout << "drawing '" << drawing->name << "': " << drawing->Length() << " stroke(s); set '" << set->name << "': "
-            << set->Length() << " entries\n";
+  std::cout << "drawing '" << drawing->name << "': " << drawing->Length() << " stroke(s); set '"
+            << set->name << "': " << set->Length() << " entries\n";
   GR::GlyphArray targets = set->Glyphs();
   // Stored glyphs are matched as they are, so one that is not centred with its larger side 1
   // (within rounding) cannot compare well with a normalised drawing.
@@ -221,7 +237,8 @@ int RunMatch(const Args& a) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
       }
     const float side = std::max(maxX - minX, maxY - minY);
-    const bool normalised = std::fabs(side - 1) < 1e-3f && std::fabs(minX + maxX) < 1e-3f && std::fabs(minY + maxY) < 1e-3f;
+    const bool normalised = std::fabs(side - 1) < 1e-3f && std::fabs(minX + maxX) < 1e-3f &&
+                            std::fabs(minY + maxY) < 1e-3f;
     if (a.prepareTargets) {
       std::vector<GR::StrokePtr> copies;
       for (const auto& st : g->strokes) copies.push_back(std::make_shared<GR::Stroke>(*st));
@@ -230,7 +247,8 @@ int RunMatch(const Args& a) {
       targets[i] = prepared;
     } else if (!normalised) {
       std::cout << "warning: target " << i << " '" << g->name
-                << "' is not normalised (the game matches stored glyphs as they are; see --prepare-targets)\n";
+                << "' is not normalised (the game matches stored glyphs as they are; see "
+                   "--prepare-targets)\n";
     }
   }
   for (const MethodInfo* info : methods) {
@@ -243,7 +261,8 @@ int RunMatch(const Args& a) {
     };
     std::vector<Row> rows;
     for (std::size_t i = 0; i < targets.size(); ++i)
-      rows.push_back({static_cast<int>(i), targets[i] ? method->Match(drawing, targets[i]) : nullptr});
+      rows.push_back(
+          {static_cast<int>(i), targets[i] ? method->Match(drawing, targets[i]) : nullptr});
     // Matched targets by cost (lower index first on ties); unmatchable ones after, in set order.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
       const float cx = x.match ? x.match->cost : std::numeric_limits<float>::infinity();
@@ -251,20 +270,25 @@ int RunMatch(const Args& a) {
       if (std::isnan(cx) || std::isnan(cy)) return !std::isnan(cx) && std::isnan(cy);
       return cx < cy;
     });
-    std::cout << "\n" << info->name << " (" << method->Name() << "), threshold " << method->threshold << ": best "
-              << bestIndex;
-    if (bestIndex >= 0) std::cout << " '" << targets[static_cast<std::size_t>(bestIndex)]->name << "'";
+    std::cout << "\n"
+              << info->name << " (" << method->Name() << "), threshold " << method->threshold
+              << ": best " << bestIndex;
+    if (bestIndex >= 0)
+      std::cout << " '" << targets[static_cast<std::size_t>(bestIndex)]->name << "'";
     std::cout << "\n  rank  index  name                     strokes        cost  valid\n";
     int rank = 0;
     for (const Row& r : rows) {
       const GR::GlyphPtr& g = targets[static_cast<std::size_t>(r.index)];
       std::ostringstream line;
-      line << "  " << std::setw(4) << ++rank << "  " << std::setw(5) << r.index << "  " << std::left << std::setw(24)
-           << (g ? g->name : "(empty)") << std::right << std::setw(8) << (g ? std::to_string(g->Length()) : "-");
+      line << "  " << std::setw(4) << ++rank << "  " << std::setw(5) << r.index << "  " << std::left
+           << std::setw(24) << (g ? g->name : "(empty)") << std::right << std::setw(8)
+           << (g ? std::to_string(g->Length()) : "-");
       if (r.match)
-        line << std::setw(12) << Fixed(r.match->cost, 5) << "  " << (r.match->Valid() ? "yes" : "no");
+        line << std::setw(12) << Fixed(r.match->cost, 5) << "  "
+             << (r.match->Valid() ? "yes" : "no");
       else
-        line << std::setw(12) << "no match" << "  -";
+        line << std::setw(12) << "no match"
+             << "  -";
       std::cout << line.str() << "\n";
     }
   }
@@ -281,7 +305,9 @@ int main(int argc, char** argv) {
     }
     const std::string cmd = argv[1];
     if (cmd == "eval") {
-      Args a = Parse(argc, argv, 2, {"--dataset", "--method", "--templates", "--trials", "--seed", "--partition", "--threads"});
+      Args a = Parse(argc, argv, 2,
+                     {"--dataset", "--method", "--templates", "--trials", "--seed", "--partition",
+                      "--threads"});
       if (a.help) {
         std::cout << kUsage << MethodHelp();
         return 0;

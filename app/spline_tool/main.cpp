@@ -28,9 +28,11 @@ constexpr const char* kUsage =
     "usage: glyphroll-spline COMMAND ...\n"
     "\n"
     "commands:\n"
-    "  info FILE              print the branches of a spline file: node counts, shared nodes, lengths\n"
+    "  info FILE              print the branches of a spline file: node counts, shared nodes, "
+    "lengths\n"
     "  resave IN OUT          read spline file IN and write it to OUT in the current format\n"
-    "  from-scene SCENE OUT   write the spline (the first Bendara component) of scene file SCENE to OUT\n"
+    "  from-scene SCENE OUT   write the spline (the first Bendara component) of scene file SCENE "
+    "to OUT\n"
     "  --help                 show this help\n";
 
 int Fail(const std::string& message) {
@@ -57,23 +59,28 @@ BendaraData& NewSpline() {
 
 const char* AxisName(Tarnwick::RefAxis a) {
   switch (a) {
-    case Tarnwick::RefAxis::X: return "X";
-    case Tarnwick::RefAxis::Y: return "Y";
-    case Tarnwick::RefAxis::Z: return "Z";
+    case Tarnwick::RefAxis::X:
+      return "X";
+    case Tarnwick::RefAxis::Y:
+      return "Y";
+    case Tarnwick::RefAxis::Z:
+      return "Z";
   }
   return "?";
 }
 
 void PrintInfo(const std::string& name, const BendaraData& data) {
   const auto& s = data.SplineSettings;
-  std::printf("%s: %d branch%s, smoothness %d, reference axis %s, interpolate rotation %s\n", name.c_str(),
-              data.DictBranches.Count(), data.DictBranches.Count() == 1 ? "" : "es", s.Smoothness,
-              AxisName(s.ReferenceAxis), s.InterpolateRotation == Tarnwick::Switch::On ? "On" : "Off");
+  std::printf("%s: %d branch%s, smoothness %d, reference axis %s, interpolate rotation %s\n",
+              name.c_str(), data.DictBranches.Count(), data.DictBranches.Count() == 1 ? "" : "es",
+              s.Smoothness, AxisName(s.ReferenceAxis),
+              s.InterpolateRotation == Tarnwick::Switch::On ? "On" : "Off");
   for (auto [key, branch] : data.DictBranches) {
     int shared = 0;
     for (const auto& n : branch.Nodes) shared += n->IsShared() ? 1 : 0;
-    std::printf("  branch %d: %zu nodes (%d shared), %zu vertices, length %.3f\n", key, branch.Nodes.size(), shared,
-                branch.Vertices.size(), static_cast<double>(branch.Length));
+    std::printf("  branch %d: %zu nodes (%d shared), %zu vertices, length %.3f\n", key,
+                branch.Nodes.size(), shared, branch.Vertices.size(),
+                static_cast<double>(branch.Length));
   }
 }
 
@@ -120,14 +127,18 @@ static int Run(const std::vector<std::string>& args) {
       return 0;
     }
   // Library messages go to stderr with the tool's prefix, not mixed into the output.
-  engine::Debug::SetSink([](engine::LogLevel, const std::string& m) { std::fprintf(stderr, "glyphroll-spline: %s\n", m.c_str()); });
+  engine::Debug::SetSink([](engine::LogLevel, const std::string& m) {
+    std::fprintf(stderr, "glyphroll-spline: %s\n", m.c_str());
+  });
   if (args.empty()) return Usage("no command given");
   const std::string& cmd = args[0];
   auto need = [&](std::size_t n) { return args.size() == n + 1; };
   if (cmd == "info") return need(1) ? Info(args[1]) : Usage("info takes one file");
-  if (cmd == "resave") return need(2) ? Resave(args[1], args[2]) : Usage("resave takes an input and an output file");
+  if (cmd == "resave")
+    return need(2) ? Resave(args[1], args[2]) : Usage("resave takes an input and an output file");
   if (cmd == "from-scene")
-    return need(2) ? FromScene(args[1], args[2]) : Usage("from-scene takes a scene file and an output file");
+    return need(2) ? FromScene(args[1], args[2])
+                   : Usage("from-scene takes a scene file and an output file");
   return Usage("unknown command \"" + cmd + "\"");
 }
 

@@ -18,8 +18,8 @@
 #include "engine/services/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/spine/GameManager.h"
 #include "game/level/MoveBalls.h"
+#include "game/spine/GameManager.h"
 #include "glyphs/drawing/GlyphDrawInput.h"
 
 namespace {
@@ -28,7 +28,8 @@ using Orvane::GlyphRecognition::GlyphDrawInput;
 using Orvane::GlyphRecognition::GlyphMatchPtr;
 
 std::string TempDataDir() {
-  auto dir = std::filesystem::temp_directory_path() / ("glyphroll-bench-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("glyphroll-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
@@ -115,7 +116,8 @@ void BM_ReleaseToCast(benchmark::State& state) {
   engine::Vector3 c[4];
   input->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
   engine::Vector2 center{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-  engine::Vector2 unit{(c[2].x - c[0].x) * input->normalizedGlyphSize, (c[2].y - c[0].y) * input->normalizedGlyphSize};
+  engine::Vector2 unit{(c[2].x - c[0].x) * input->normalizedGlyphSize,
+                       (c[2].y - c[0].y) * input->normalizedGlyphSize};
   Clock::time_point castAt;
   int key = 0;
   GlyphDrawInput::OnGlyphCastEvent.Add(&key, [&](int, GlyphMatchPtr) { castAt = Clock::now(); });

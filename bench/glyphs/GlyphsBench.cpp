@@ -2,7 +2,8 @@
 //   BM_Cast17:        a 17-glyph set of 1 to 4 strokes, per method and drawing.
 //   BM_LegendreCast:  the Legendre method's first cast (target coefficients computed) against
 //                     later casts (cached), each with a fresh copy of the target array.
-//   BM_Recognize144:  144 dataset templates (9 per gesture name of one subject), as `eval` at T = 9.
+//   BM_Recognize144:  144 dataset templates (9 per gesture name of one subject), as `eval` at T
+//   = 9.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,14 +51,19 @@ const std::vector<std::pair<const char*, Shape>>& Shapes() {
       {"Ay", {{{-1, -1}, {0, 1}}, {{0, 1}, {1, -1}}, {{-0.5f, 0}, {0.5f, 0}}}},
       {"En", {{{-1, -1}, {-1, 1}}, {{-1, 1}, {1, -1}}, {{1, -1}, {1, 1}}}},
       {"Star", {{{-1, 0}, {1, 0}}, {{-0.6f, -0.8f}, {0.6f, 0.8f}}, {{-0.6f, 0.8f}, {0.6f, -0.8f}}}},
-      {"Hash", {{{-1, 0.4f}, {1, 0.4f}}, {{-1, -0.4f}, {1, -0.4f}}, {{-0.4f, 1}, {-0.4f, -1}}, {{0.4f, 1}, {0.4f, -1}}}},
+      {"Hash",
+       {{{-1, 0.4f}, {1, 0.4f}},
+        {{-1, -0.4f}, {1, -0.4f}},
+        {{-0.4f, 1}, {-0.4f, -1}},
+        {{0.4f, 1}, {0.4f, -1}}}},
       {"Square", {{{-1, 1}, {1, 1}}, {{1, 1}, {1, -1}}, {{1, -1}, {-1, -1}}, {{-1, -1}, {-1, 1}}}},
   };
   return shapes;
 }
 
 // Points every `step` along the corners, with a little hand jitter (drawing units).
-std::vector<GR::StrokePtr> Draw(const Shape& shape, float scale, float step, float jitter, unsigned seed) {
+std::vector<GR::StrokePtr> Draw(const Shape& shape, float scale, float step, float jitter,
+                                unsigned seed) {
   std::mt19937 rng(seed);
   std::normal_distribution<float> noise(0.0f, jitter);
   std::vector<GR::StrokePtr> out;
@@ -86,8 +92,10 @@ GR::GlyphArray MakeSet() {
   return set;
 }
 
-// Drawings as the draw input collects them: 0.05 drawing units apart on a glyph about 0.8 units wide.
-const std::vector<std::pair<const char*, int>> kDrawings = {{"Sigma", 5}, {"Cross", 7}, {"Star", 14}};
+// Drawings as the draw input collects them: 0.05 drawing units apart on a glyph about 0.8 units
+// wide.
+const std::vector<std::pair<const char*, int>> kDrawings = {
+    {"Sigma", 5}, {"Cross", 7}, {"Star", 14}};
 
 std::vector<GR::StrokePtr> Copy(const std::vector<GR::StrokePtr>& strokes) {
   std::vector<GR::StrokePtr> out;
@@ -96,10 +104,11 @@ std::vector<GR::StrokePtr> Copy(const std::vector<GR::StrokePtr>& strokes) {
 }
 
 void BM_Cast17(benchmark::State& state) {
-  const glyphs_tool::MethodInfo& info = glyphs_tool::AllMethods()[static_cast<std::size_t>(state.range(0))];
+  const glyphs_tool::MethodInfo& info =
+      glyphs_tool::AllMethods()[static_cast<std::size_t>(state.range(0))];
   const auto& drawing = kDrawings[static_cast<std::size_t>(state.range(1))];
-  const std::vector<GR::StrokePtr> raw =
-      Draw(Shapes()[static_cast<std::size_t>(drawing.second)].second, 0.4f, kSampleDistance, 0.01f, 42);
+  const std::vector<GR::StrokePtr> raw = Draw(
+      Shapes()[static_cast<std::size_t>(drawing.second)].second, 0.4f, kSampleDistance, 0.01f, 42);
   const GR::GlyphArray set = MakeSet();
   auto method = info.make();
   int found = -1;
@@ -111,10 +120,11 @@ void BM_Cast17(benchmark::State& state) {
     found = method->MultiMatch(glyph, targets, best);
     benchmark::DoNotOptimize(best);
   }
-  state.SetLabel(info.name + " / " + drawing.first + (found >= 0 && set[static_cast<std::size_t>(found)]->name ==
-                                                                      std::string(drawing.first)
-                                                          ? " (recognised)"
-                                                          : " (NOT recognised)"));
+  state.SetLabel(
+      info.name + " / " + drawing.first +
+      (found >= 0 && set[static_cast<std::size_t>(found)]->name == std::string(drawing.first)
+           ? " (recognised)"
+           : " (NOT recognised)"));
 }
 
 void BM_LegendreCast(benchmark::State& state) {
@@ -133,7 +143,8 @@ void BM_LegendreCast(benchmark::State& state) {
     GR::GlyphMatchPtr best;
     benchmark::DoNotOptimize(method->MultiMatch(glyph, targets, best));
   }
-  state.SetLabel(first ? "first cast (coefficients of 17 targets computed)" : "later casts (cached coefficients)");
+  state.SetLabel(first ? "first cast (coefficients of 17 targets computed)"
+                       : "later casts (cached coefficients)");
 }
 
 struct Templates {
@@ -145,7 +156,8 @@ struct Templates {
 const Templates& DatasetTemplates() {
   static const Templates t = [] {
     Templates out;
-    const std::filesystem::path file = std::filesystem::path(GLYPHROLL_SHARED_DIR) / "datasets/unistroke-1dollar.json";
+    const std::filesystem::path file =
+        std::filesystem::path(GLYPHROLL_SHARED_DIR) / "datasets/unistroke-1dollar.json";
     try {
       const auto ds = glyphs_tool::GestureDataset::Load(file);
       std::map<std::string, int> seen;
@@ -176,7 +188,8 @@ void BM_Recognize144(benchmark::State& state) {
     state.SkipWithError(("dataset: " + t.error).c_str());
     return;
   }
-  const glyphs_tool::MethodInfo& info = glyphs_tool::AllMethods()[static_cast<std::size_t>(state.range(0))];
+  const glyphs_tool::MethodInfo& info =
+      glyphs_tool::AllMethods()[static_cast<std::size_t>(state.range(0))];
   auto method = info.make();
   std::size_t next = 0;
   for (auto _ : state) {
@@ -196,9 +209,22 @@ void Methods(benchmark::internal::Benchmark* b) {
   for (int m = 0; m < static_cast<int>(glyphs_tool::AllMethods().size()); ++m) b->Arg(m);
 }
 
-BENCHMARK(BM_Cast17)->Apply(MethodsAndDrawings)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LegendreCast)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Recognize144)->Apply(Methods)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Cast17)
+    ->Apply(MethodsAndDrawings)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LegendreCast)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Recognize144)
+    ->Apply(Methods)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

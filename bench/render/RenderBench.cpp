@@ -34,14 +34,16 @@ void BM_HundredLitSpheres(benchmark::State& state) {
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->AddComponent<Camera>();
   camObj->transform()->SetPosition({0, 0, -16});
-  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(
+      Quaternion::Euler(50, -30, 0));
   auto sphere = Primitives::Sphere(0.5f, 24, 11);
   Material mats[4];
   const Color colours[4] = {Color::red(), Color::green(), Color::blue(), Color::yellow()};
   for (int i = 0; i < 4; ++i) mats[i].SetColor("_Color", colours[i]);
   for (int i = 0; i < 100; ++i) {
     GameObject* go = GameObject::Create("Ball");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f, static_cast<float>(i / 10) * 0.9f - 4.0f,
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f,
+                                  static_cast<float>(i / 10) * 0.9f - 4.0f,
                                   static_cast<float>(i % 7)});
     go->AddComponent<MeshFilter>()->SetSharedMesh(sphere.get());
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(&mats[i % 4]);
@@ -49,7 +51,8 @@ void BM_HundredLitSpheres(benchmark::State& state) {
   renderer->SetUiPass([&](int w, int h) {
     quads.Begin(w, h);
     for (int q = 0; q < uiQuads; ++q)
-      quads.AddQuad({static_cast<float>(q % 20) * 60.0f + 10, static_cast<float>(q / 20) * 40.0f + 10, 50, 30},
+      quads.AddQuad({static_cast<float>(q % 20) * 60.0f + 10,
+                     static_cast<float>(q / 20) * 40.0f + 10, 50, 30},
                     Color(1, 1, 1, 0.5f));
     quads.End(renderer->resources());
   });
@@ -57,7 +60,8 @@ void BM_HundredLitSpheres(benchmark::State& state) {
     renderer->Render(*ctx);
     ctx->Present();  // glFinish: the frame is really drawn
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = renderer->stats().triangles;
   state.counters["drawCalls"] = renderer->stats().drawCalls;
   state.SetLabel(ctx->deviceName());

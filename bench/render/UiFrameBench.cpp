@@ -47,8 +47,10 @@ std::vector<Text*> BuildBusyCanvas() {
   // 2,000 half-transparent tiles of 30 × 13 px, 40 columns by 50 rows: the screen covered once.
   for (int q = 0; q < kImages; ++q) {
     float x = static_cast<float>(q % 40) * 32.0f, y = static_cast<float>(q / 40) * 14.4f;
-    auto* img = PixelRect(canvas->transform(), "Tile", {x, y, 30, 13})->gameObject()->AddComponent<Image>();
-    img->SetColor(Color(static_cast<float>(q % 7) / 7.0f, 0.5f, 1.0f - static_cast<float>(q % 5) / 5.0f, 0.35f));
+    auto* img =
+        PixelRect(canvas->transform(), "Tile", {x, y, 30, 13})->gameObject()->AddComponent<Image>();
+    img->SetColor(Color(static_cast<float>(q % 7) / 7.0f, 0.5f,
+                        1.0f - static_cast<float>(q % 5) / 5.0f, 0.35f));
     img->raycastTarget = false;
   }
   std::vector<Text*> labels;
@@ -56,7 +58,8 @@ std::vector<Text*> BuildBusyCanvas() {
   for (int r = 0; r < kTextRows; ++r)
     for (int c = 0; c < kTextColumns; ++c) {
       Rect rect{static_cast<float>(c) * 640.0f + 4, static_cast<float>(r) * 24.0f, 632, 24};
-      auto* text = PixelRect(canvas->transform(), "Label", rect)->gameObject()->AddComponent<Text>();
+      auto* text =
+          PixelRect(canvas->transform(), "Label", rect)->gameObject()->AddComponent<Text>();
       text->SetFontSize(18);
       text->SetColor(Color::white());
       text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
@@ -86,14 +89,16 @@ void BM_SpheresImagesAndText(benchmark::State& state) {
   camObj->tag = "MainCamera";
   camObj->AddComponent<Camera>();
   camObj->transform()->SetPosition({0, 0, -16});
-  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(
+      Quaternion::Euler(50, -30, 0));
   auto sphere = Primitives::Sphere(0.5f, 24, 11);  // 480 triangles
   Material mats[4];
   const Color colours[4] = {Color::red(), Color::green(), Color::blue(), Color::yellow()};
   for (int i = 0; i < 4; ++i) mats[i].SetColor("_Color", colours[i]);
   for (int i = 0; i < 100; ++i) {
     GameObject* go = GameObject::Create("Ball");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f, static_cast<float>(i / 10) * 0.9f - 4.0f,
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f,
+                                  static_cast<float>(i / 10) * 0.9f - 4.0f,
                                   static_cast<float>(i % 7)});
     go->AddComponent<MeshFilter>()->SetSharedMesh(sphere.get());
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(&mats[i % 4]);
@@ -107,11 +112,13 @@ void BM_SpheresImagesAndText(benchmark::State& state) {
   for (auto _ : state) {
     ++frame;
     for (int i = 0; i < changingLabels && i < static_cast<int>(labels.size()); ++i)
-      labels[static_cast<size_t>(i)]->SetText("Score " + std::to_string(frame * 7 + i) + " " + kLine);
+      labels[static_cast<size_t>(i)]->SetText("Score " + std::to_string(frame * 7 + i) + " " +
+                                              kLine);
     renderer->Render(*ctx);
     ctx->Present();  // glFinish: the frame is really drawn
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshTris"] = renderer->stats().triangles;
   state.counters["uiTris"] = ui.drawList().triangleCount();
   state.counters["uiDraws"] = ui.drawCalls();
@@ -120,7 +127,12 @@ void BM_SpheresImagesAndText(benchmark::State& state) {
   renderer.reset();
   Runtime::Instance().Reset();
 }
-BENCHMARK(BM_SpheresImagesAndText)->Arg(0)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpheresImagesAndText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -137,7 +149,8 @@ void BM_UiDrawListBuild(benchmark::State& state) {
   for (auto _ : state) {
     ++frame;
     for (int i = 0; i < changingLabels && i < static_cast<int>(labels.size()); ++i)
-      labels[static_cast<size_t>(i)]->SetText("Score " + std::to_string(frame * 7 + i) + " " + kLine);
+      labels[static_cast<size_t>(i)]->SetText("Score " + std::to_string(frame * 7 + i) + " " +
+                                              kLine);
     list.Build();
     benchmark::DoNotOptimize(list.canvases().data());
   }

@@ -23,8 +23,9 @@ struct Track {
     key = BendaraAPI::Branch_Create(*data);
     for (int i = 0; i < 100; ++i) {
       float a = i * 0.35f;
-      auto n = BendaraAPI::Node_Create(*data, {10 * std::cos(a) + i, 0.5f * std::sin(3 * a), 10 * std::sin(a)},
-                                       Tarnwick::SpaceType::World);
+      auto n = BendaraAPI::Node_Create(
+          *data, {10 * std::cos(a) + i, 0.5f * std::sin(3 * a), 10 * std::sin(a)},
+          Tarnwick::SpaceType::World);
       BendaraAPI::Branch_Add_Node_End(*data, key, n);
     }
   }
@@ -41,7 +42,8 @@ void BM_SampleBranch100Nodes(benchmark::State& state) {
     SplineCreationClass::UpdateBranch(*t.data, t.key);
     vertices += t.data->DictBranches.at(t.key).Vertices.size();
   }
-  state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
+  state.counters["vertices/s"] =
+      benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsRate);
   state.counters["vertices"] = static_cast<double>(t.data->DictBranches.at(t.key).Vertices.size());
 }
 BENCHMARK(BM_SampleBranch100Nodes);
@@ -53,9 +55,11 @@ void BM_ResampleAfterMovingOneNode(benchmark::State& state) {
   float y = 0;
   for (auto _ : state) {
     y = y > 1 ? 0 : y + 0.01f;
-    BendaraAPI::Node_Set_Position(*t.data, node, base + engine::Vector3{0, y, 0}, Tarnwick::SpaceType::World, true);
+    BendaraAPI::Node_Set_Position(*t.data, node, base + engine::Vector3{0, y, 0},
+                                  Tarnwick::SpaceType::World, true);
   }
-  state.counters["resamples/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["resamples/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ResampleAfterMovingOneNode);
 

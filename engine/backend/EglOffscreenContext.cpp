@@ -28,11 +28,13 @@ std::string Hex(EGLint e) {
 EGLDisplay OpenDisplay(std::string* why) {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-    EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay d =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d != EGL_NO_DISPLAY) return d;
   }
   // Some drivers only offer the device platform.
-  if (HasExtension(client, "EGL_EXT_platform_device") && HasExtension(client, "EGL_EXT_device_enumeration")) {
+  if (HasExtension(client, "EGL_EXT_platform_device") &&
+      HasExtension(client, "EGL_EXT_device_enumeration")) {
     EGLDeviceEXT devices[8];
     EGLint count = 0;
     if (eglQueryDevicesEXT(8, devices, &count) && count > 0) {
@@ -40,7 +42,8 @@ EGLDisplay OpenDisplay(std::string* why) {
       if (d != EGL_NO_DISPLAY) return d;
     }
   }
-  *why = "no surfaceless or device EGL platform (client extensions: " + std::string(client ? client : "none") + ")";
+  *why = "no surfaceless or device EGL platform (client extensions: " +
+         std::string(client ? client : "none") + ")";
   return EGL_NO_DISPLAY;
 }
 
@@ -49,7 +52,8 @@ EGLDisplay OpenDisplay(std::string* why) {
 // The display is never terminated: EGL hands out one display per platform, shared by every
 // context on it (the compute back-end's too), and eglTerminate would end them all. Mesa also
 // leaks driver state when a display is terminated and its driver reloaded.
-std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int height, std::string* error) {
+std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int height,
+                                                                 std::string* error) {
   auto fail = [&](const std::string& msg) -> std::unique_ptr<EglOffscreenContext> {
     if (error) *error = "egl: " + msg;
     return nullptr;
@@ -58,7 +62,8 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
   EGLDisplay display = OpenDisplay(&why);
   if (display == EGL_NO_DISPLAY) return fail(why);
   EGLint major = 0, minor = 0;
-  if (!eglInitialize(display, &major, &minor)) return fail("eglInitialize failed, error " + Hex(eglGetError()));
+  if (!eglInitialize(display, &major, &minor))
+    return fail("eglInitialize failed, error " + Hex(eglGetError()));
   const char* ext = eglQueryString(display, EGL_EXTENSIONS);
   if (!HasExtension(ext, "EGL_KHR_surfaceless_context")) {
     return fail("display lacks EGL_KHR_surfaceless_context");
@@ -67,15 +72,22 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
     return fail("desktop OpenGL is not available through EGL");
   }
   EGLConfig config = EGL_NO_CONFIG_KHR;
-  if (!HasExtension(ext, "EGL_KHR_no_config_context") && !HasExtension(ext, "EGL_MESA_configless_context")) {
-    const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+  if (!HasExtension(ext, "EGL_KHR_no_config_context") &&
+      !HasExtension(ext, "EGL_MESA_configless_context")) {
+    const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                           EGL_NONE};
     EGLint n = 0;
     if (!eglChooseConfig(display, want, &config, 1, &n) || n < 1) {
-        return fail("no GL-capable EGL config");
+      return fail("no GL-capable EGL config");
     }
   }
-  const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                          EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                          3,
+                          EGL_CONTEXT_MINOR_VERSION,
+                          3,
+                          EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                          EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                          EGL_NONE};
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
   if (context == EGL_NO_CONTEXT) {
     EGLint e = eglGetError();
@@ -92,7 +104,8 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
   ctx->width_ = std::max(width, 1);
   ctx->height_ = std::max(height, 1);
   ctx->AllocateTargets();
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("offscreen framebuffer incomplete");
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return fail("offscreen framebuffer incomplete");
   return ctx;
 }
 
@@ -130,7 +143,9 @@ EglOffscreenContext::~EglOffscreenContext() {
   eglDestroyContext(display_, context_);
 }
 
-void EglOffscreenContext::MakeCurrent() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+void EglOffscreenContext::MakeCurrent() {
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+}
 
 void EglOffscreenContext::Present() { glFinish(); }
 

@@ -13,7 +13,8 @@ class EglOffscreenContext : public GraphicsContext {
  public:
   // A current context with a width × height colour+depth framebuffer, or none with `error` set
   // ("egl: ...") when EGL or GL can't start.
-  static std::unique_ptr<EglOffscreenContext> Create(int width, int height, std::string* error = nullptr);
+  static std::unique_ptr<EglOffscreenContext> Create(int width, int height,
+                                                     std::string* error = nullptr);
   ~EglOffscreenContext() override;
 
   void MakeCurrent() override;

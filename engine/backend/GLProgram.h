@@ -25,8 +25,12 @@ class GLProgram {
   void Set(const char* name, float v) { glUniform1f(Location(name), v); }
   void Set(const char* name, Vector3 v) { glUniform3f(Location(name), v.x, v.y, v.z); }
   void Set(const char* name, Color c) { glUniform4f(Location(name), c.r, c.g, c.b, c.a); }
-  void Set(const char* name, float x, float y, float z, float w) { glUniform4f(Location(name), x, y, z, w); }
-  void Set(const char* name, const Matrix4x4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, m.data()); }
+  void Set(const char* name, float x, float y, float z, float w) {
+    glUniform4f(Location(name), x, y, z, w);
+  }
+  void Set(const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(Location(name), 1, GL_FALSE, m.data());
+  }
 
  private:
   GLuint program_ = 0;

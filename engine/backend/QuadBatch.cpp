@@ -42,9 +42,11 @@ bool QuadBatch::Init(std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(4 * sizeof(float)));
   glBindVertexArray(0);
   return true;
 }
@@ -62,22 +64,27 @@ void QuadBatch::Begin(int width, int height) {
 }
 
 void QuadBatch::Push(const QuadVertex& v, const Texture2D* texture) {
-  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, data_.size() / kFloats, 0});
-  data_.insert(data_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+  if (runs_.empty() || runs_.back().texture != texture)
+    runs_.push_back({texture, data_.size() / kFloats, 0});
+  data_.insert(data_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g,
+                             v.color.b, v.color.a});
   ++runs_.back().count;
 }
 
 void QuadBatch::AddQuad(const Rect& r, Color c, const Texture2D* texture, Rect uv) {
-  QuadVertex v00{{r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c}, v01{{r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c};
-  QuadVertex v11{{r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c}, v10{{r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c};
+  QuadVertex v00{{r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c},
+      v01{{r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c};
+  QuadVertex v11{{r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c},
+      v10{{r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c};
   for (const QuadVertex* v : {&v00, &v01, &v11, &v00, &v11, &v10}) Push(*v, texture);
 }
 
-void QuadBatch::AddTriangles(const std::vector<QuadVertex>& vertices, const std::vector<int>& indices,
-                             const Texture2D* texture) {
+void QuadBatch::AddTriangles(const std::vector<QuadVertex>& vertices,
+                             const std::vector<int>& indices, const Texture2D* texture) {
   auto valid = [&](int idx) { return idx >= 0 && static_cast<size_t>(idx) < vertices.size(); };
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    if (!valid(indices[i]) || !valid(indices[i + 1]) || !valid(indices[i + 2])) continue;  // dropped
+    if (!valid(indices[i]) || !valid(indices[i + 1]) || !valid(indices[i + 2]))
+      continue;  // dropped
     for (size_t k = 0; k < 3; ++k) Push(vertices[static_cast<size_t>(indices[i + k])], texture);
   }
 }
@@ -85,11 +92,13 @@ void QuadBatch::AddTriangles(const std::vector<QuadVertex>& vertices, const std:
 int QuadBatch::End(GpuResources& resources) {
   if (data_.empty()) return 0;
   program_.Use();
-  glUniform2f(program_.Location("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform2f(program_.Location("uScreen"), static_cast<float>(width_),
+              static_cast<float>(height_));
   program_.Set("uTex", 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
   for (const Run& r : runs_) {

@@ -27,7 +27,8 @@ class QuadBatch {
   ~QuadBatch();
 
   void Begin(int width, int height);
-  void AddQuad(const Rect& pixels, Color color, const Texture2D* texture = nullptr, Rect uv = {0, 0, 1, 1});
+  void AddQuad(const Rect& pixels, Color color, const Texture2D* texture = nullptr,
+               Rect uv = {0, 0, 1, 1});
   // Triangles (three indices each into `vertices`).
   void AddTriangles(const std::vector<QuadVertex>& vertices, const std::vector<int>& indices,
                     const Texture2D* texture = nullptr);

@@ -144,9 +144,12 @@ void PushLine(std::vector<float>& v, Vector3 a, Vector3 b, Color c) {
 int FogModeUniform() {
   if (!RenderSettings::fog) return 0;
   switch (RenderSettings::fogMode) {
-    case FogMode::Linear: return 1;
-    case FogMode::Exponential: return 2;
-    case FogMode::ExponentialSquared: return 3;
+    case FogMode::Linear:
+      return 1;
+    case FogMode::Exponential:
+      return 2;
+    case FogMode::ExponentialSquared:
+      return 3;
   }
   return 0;
 }
@@ -166,7 +169,8 @@ struct Renderer::DrawItem {
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   std::string why;
-  if (!r->meshProgram_.Build(kMeshVS, kMeshFS, &why) || !r->colorProgram_.Build(kColorVS, kColorFS, &why)) {
+  if (!r->meshProgram_.Build(kMeshVS, kMeshFS, &why) ||
+      !r->colorProgram_.Build(kColorVS, kColorFS, &why)) {
     if (error) *error = "renderer: " + why;
     return nullptr;
   }
@@ -178,9 +182,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(7 * sizeof(float)));
   glBindVertexArray(0);
   r->gizmoSphere_ = Primitives::Sphere(1.0f, 16, 8);
   r->gizmoCube_ = Primitives::Cube(1.0f);
@@ -249,7 +255,8 @@ void Renderer::RenderCamera(Camera& cam, int width, int height) {
   ++stats_.cameras;
   Rect pr = cam.pixelRect();
   GLint x = static_cast<GLint>(std::lround(pr.x)), y = static_cast<GLint>(std::lround(pr.y));
-  GLsizei w = static_cast<GLsizei>(std::lround(pr.width)), h = static_cast<GLsizei>(std::lround(pr.height));
+  GLsizei w = static_cast<GLsizei>(std::lround(pr.width)),
+          h = static_cast<GLsizei>(std::lround(pr.height));
   w = std::min(w, width - x);
   h = std::min(h, height - y);
   if (w <= 0 || h <= 0) return;
@@ -290,7 +297,8 @@ void Renderer::RenderCamera(Camera& cam, int width, int height) {
 
   // Opaque: sorted so consecutive draws share material and mesh state.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material->renderQueue != b.material->renderQueue)
+      return a.material->renderQueue < b.material->renderQueue;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });
@@ -304,7 +312,8 @@ void Renderer::RenderCamera(Camera& cam, int width, int height) {
 
   // Additive: no depth writes, back to front.
   std::sort(additive.begin(), additive.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material->renderQueue != b.material->renderQueue)
+      return a.material->renderQueue < b.material->renderQueue;
     return a.depth > b.depth;
   });
   glDepthMask(GL_FALSE);
@@ -330,7 +339,8 @@ void Renderer::SetFrameUniforms(GLProgram& p, const Camera& cam) {
   Color amb = RenderSettings::ambientLight;
   p.Set("uAmbient", Vector3(amb.r, amb.g, amb.b));
   p.Set("uFogMode", FogModeUniform());
-  p.Set("uFogParams", Vector3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity));
+  p.Set("uFogParams", Vector3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                              RenderSettings::fogDensity));
   Color fc = RenderSettings::fogColor;
   p.Set("uFogColor", Vector3(fc.r, fc.g, fc.b));
 }
@@ -349,8 +359,10 @@ void Renderer::DrawMeshes(std::vector<DrawItem>& items, const Camera& cam, bool 
       int mode = additive ? 2 : (m.shader == ShaderKind::Lit ? 0 : 1);
       meshProgram_.Set("uMode", mode);
       meshProgram_.Set("uColor", m.GetColor("_Color"));
-      meshProgram_.Set("uEmission", m.HasColor("_EmissionColor") ? m.GetColor("_EmissionColor") : Color(0, 0, 0, 0));
-      meshProgram_.Set("uST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+      meshProgram_.Set("uEmission", m.HasColor("_EmissionColor") ? m.GetColor("_EmissionColor")
+                                                                 : Color(0, 0, 0, 0));
+      meshProgram_.Set("uST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                       m.mainTextureOffset.y);
       glBindTexture(GL_TEXTURE_2D, resources_.Get(m.mainTexture()));
       lastMaterial = it.material;
     }
@@ -374,8 +386,10 @@ void Renderer::StreamDraw(GLenum mode, const std::vector<float>& vertices, GLuin
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // Orphan the old storage so the driver needn't wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                  vertices.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / kStreamFloats));
@@ -408,7 +422,8 @@ void Renderer::DrawParticles(const Camera& cam) {
     for (const Particle& p : ps->particles()) {
       float h = p.size * 0.5f;
       Vector3 r = right * h, u = up * h;
-      Vector3 c00 = p.position - r - u, c01 = p.position - r + u, c11 = p.position + r + u, c10 = p.position + r - u;
+      Vector3 c00 = p.position - r - u, c01 = p.position - r + u, c11 = p.position + r + u,
+              c10 = p.position + r - u;
       PushVertex(b->vertices, c00, p.color, 0, 0);
       PushVertex(b->vertices, c01, p.color, 0, 1);
       PushVertex(b->vertices, c11, p.color, 1, 1);
@@ -448,7 +463,9 @@ void Renderer::DrawGizmos() {
             auto at = [&](int k) {
               float a = 2.0f * Mathf::PI * static_cast<float>(k) / kCircle;
               float c = std::cos(a) * g.b.x, s = std::sin(a) * g.b.x;
-              return g.a + (axis == 0 ? Vector3(0, c, s) : axis == 1 ? Vector3(c, 0, s) : Vector3(c, s, 0));
+              return g.a + (axis == 0   ? Vector3(0, c, s)
+                            : axis == 1 ? Vector3(c, 0, s)
+                                        : Vector3(c, s, 0));
             };
             PushLine(lines, at(i), at(i + 1), g.color);
           }

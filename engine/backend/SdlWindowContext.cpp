@@ -7,7 +7,8 @@
 
 namespace engine {
 
-std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& o, std::string* error) {
+std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& o,
+                                                           std::string* error) {
   auto fail = [&](const std::string& msg) -> std::unique_ptr<SdlWindowContext> {
     if (error) *error = "sdl: " + msg + ": " + SDL_GetError();
     return nullptr;
@@ -25,7 +26,8 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<SdlWindowContext> ctx(new SdlWindowContext());
-  ctx->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  ctx->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  o.width, o.height, flags);
   if (!ctx->window_) return fail("cannot open a window");
   ctx->gl_ = SDL_GL_CreateContext(ctx->window_);
   if (!ctx->gl_) return fail("cannot create an OpenGL 3.3 core context");
@@ -73,14 +75,16 @@ void SdlWindowContext::RefreshSize() {
   input_.SetSizes(w, h, drawableW_, drawableH_);
 }
 
-void SdlWindowContext::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void SdlWindowContext::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
 
 bool SdlWindowContext::PumpEvents() {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESIZED))
       RefreshSize();
     if (input_.Handle(e)) open = false;
   }

@@ -15,7 +15,7 @@ namespace engine {
 
 struct WindowOptions {
   std::string title = "Glyphroll";
-  int width = 1280;   // window size in screen units (pixels on a normal-DPI display)
+  int width = 1280;  // window size in screen units (pixels on a normal-DPI display)
   int height = 720;
   bool fullscreen = false;  // desktop fullscreen
   bool resizable = true;
@@ -26,7 +26,8 @@ struct WindowOptions {
 class SdlWindowContext : public GraphicsContext {
  public:
   // An open window with a current context, or none with `error` ("sdl: ...").
-  static std::unique_ptr<SdlWindowContext> Create(const WindowOptions& options, std::string* error = nullptr);
+  static std::unique_ptr<SdlWindowContext> Create(const WindowOptions& options,
+                                                  std::string* error = nullptr);
   ~SdlWindowContext() override;
 
   void MakeCurrent() override;

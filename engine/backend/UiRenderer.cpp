@@ -48,11 +48,14 @@ UiRenderer::CanvasBuffers& UiRenderer::BuffersFor(int canvasId) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
   const GLsizei stride = sizeof(UiDrawVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiDrawVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiDrawVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiDrawVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiDrawVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiDrawVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(UiDrawVertex, color)));
   return b;
 }
 
@@ -80,7 +83,8 @@ void UiRenderer::Draw(GpuResources& resources, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    const Matrix4x4 screen = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    const Matrix4x4 screen =
+        Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     for (const UiCanvasDraw& canvas : list_.canvases()) {
       if (canvas.vertices.empty()) continue;
       if (canvas.overlay) {
@@ -116,9 +120,11 @@ void UiRenderer::DrawCanvas(const UiCanvasDraw& canvas, GpuResources& resources)
   glBindVertexArray(b.vao);
   if (b.revision != canvas.revision) {
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.vertices.size() * sizeof(UiDrawVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(canvas.vertices.size() * sizeof(UiDrawVertex)),
                  canvas.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(canvas.indices.size() * sizeof(uint32_t)),
                  canvas.indices.data(), GL_STREAM_DRAW);
     b.revision = canvas.revision;
     ++uploads_;
@@ -126,8 +132,9 @@ void UiRenderer::DrawCanvas(const UiCanvasDraw& canvas, GpuResources& resources)
   for (const UiDrawBatch& batch : canvas.batches) {
     if (batch.indexCount == 0) continue;
     glBindTexture(GL_TEXTURE_2D, resources.Get(batch.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
   }
 }

@@ -85,7 +85,8 @@ RoutineId Behaviour::StartCoroutine(Coroutine routine) {
   bool finished = Advance(h, false);
   if (!Object::IsAlive(selfId)) return id;  // the routine destroyed its own behaviour
   if (finished) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& r) { return r.id == id; });
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const Routine& r) { return r.id == id; });
     if (it != routines_.end()) {
       Coroutine::DestroyChain(it->handle);
       routines_.erase(it);
@@ -95,7 +96,8 @@ RoutineId Behaviour::StartCoroutine(Coroutine routine) {
 }
 
 void Behaviour::StopCoroutine(RoutineId id) {
-  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& r) { return r.id == id; });
+  auto it = std::find_if(routines_.begin(), routines_.end(),
+                         [&](const Routine& r) { return r.id == id; });
   if (it == routines_.end()) return;
   Coroutine::Handle h = it->handle;
   routines_.erase(it);
@@ -137,15 +139,25 @@ bool Behaviour::Advance(Coroutine::Handle root, bool endOfFrame) {
     WaitState& w = h.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case WaitState::Kind::None: ready = true; break;
-      case WaitState::Kind::Seconds: ready = !endOfFrame && frame > w.frame && Time::time() >= w.until; break;
+      case WaitState::Kind::None:
+        ready = true;
+        break;
+      case WaitState::Kind::Seconds:
+        ready = !endOfFrame && frame > w.frame && Time::time() >= w.until;
+        break;
       case WaitState::Kind::Realtime:
         ready = !endOfFrame && frame > w.frame && Time::realtimeSinceStartup() >= w.until;
         break;
-      case WaitState::Kind::NextFrame: ready = !endOfFrame && frame > w.frame; break;
+      case WaitState::Kind::NextFrame:
+        ready = !endOfFrame && frame > w.frame;
+        break;
       // `until` is 1 when the wait began in an end-of-frame pass: then it ends a frame later.
-      case WaitState::Kind::EndOfFrame: ready = endOfFrame && (frame > w.frame || w.until == 0.0); break;
-      case WaitState::Kind::Child: ready = false; break;  // handled by walking to the child
+      case WaitState::Kind::EndOfFrame:
+        ready = endOfFrame && (frame > w.frame || w.until == 0.0);
+        break;
+      case WaitState::Kind::Child:
+        ready = false;
+        break;  // handled by walking to the child
     }
     if (!ready) return false;
     w = {};
@@ -160,7 +172,9 @@ void Behaviour::ResumeRoutines(bool endOfFrame) {
   if (routines_.empty()) return;
   struct PassFlag {
     bool old;
-    explicit PassFlag(bool on) : old(detail::g_inEndOfFramePass) { detail::g_inEndOfFramePass = on; }
+    explicit PassFlag(bool on) : old(detail::g_inEndOfFramePass) {
+      detail::g_inEndOfFramePass = on;
+    }
     ~PassFlag() { detail::g_inEndOfFramePass = old; }
   } pass(endOfFrame);
   int selfId = GetInstanceID();
@@ -169,7 +183,8 @@ void Behaviour::ResumeRoutines(bool endOfFrame) {
   ids.reserve(routines_.size());
   for (auto& r : routines_) ids.push_back(r.id);
   for (RoutineId id : ids) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Routine& r) { return r.id == id; });
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const Routine& r) { return r.id == id; });
     if (it == routines_.end()) continue;
     bool finished = Advance(it->handle, endOfFrame);
     if (!Object::IsAlive(selfId)) return;

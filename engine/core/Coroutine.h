@@ -9,8 +9,8 @@
 //   StartCoroutine(Blink());
 //
 // A routine runs at once up to its first wait. The Runtime resumes waiting routines once per frame
-// after Update (end-of-frame waits after rendering). A routine belongs to the behaviour that started
-// it and ends with it.
+// after Update (end-of-frame waits after rendering). A routine belongs to the behaviour that
+// started it and ends with it.
 #include <coroutine>
 #include <exception>
 #include <utility>
@@ -20,18 +20,20 @@ namespace engine {
 struct WaitState {
   enum class Kind { None, Seconds, Realtime, NextFrame, EndOfFrame, Child };
   Kind kind = Kind::None;
-  double until = 0;   // game or real time
-  long frame = 0;     // frame the wait began: a wait always lasts at least until the next frame
+  double until = 0;  // game or real time
+  long frame = 0;    // frame the wait began: a wait always lasts at least until the next frame
 };
 
 class Coroutine {
  public:
   struct promise_type {
     WaitState wait;
-    std::coroutine_handle<promise_type> child;   // nested routine being awaited
+    std::coroutine_handle<promise_type> child;  // nested routine being awaited
     std::exception_ptr error;
 
-    Coroutine get_return_object() { return Coroutine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    Coroutine get_return_object() {
+      return Coroutine{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -61,8 +63,7 @@ class Coroutine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> outer) noexcept {
+    template <class P> void await_suspend(std::coroutine_handle<P> outer) noexcept {
       outer.promise().wait = WaitState{WaitState::Kind::Child, 0, 0};
       outer.promise().child = child;
     }
@@ -75,6 +76,7 @@ class Coroutine {
     if (h_) DestroyChain(h_);
     h_ = {};
   }
+
  public:
   // Destroys a routine and every nested routine it is waiting on.
   static void DestroyChain(Handle h) {
@@ -102,7 +104,8 @@ struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {WaitState::Kind::Seconds, detail::GameTimeNow() + seconds, detail::FrameNow()};
+    h.promise().wait = {WaitState::Kind::Seconds, detail::GameTimeNow() + seconds,
+                        detail::FrameNow()};
   }
   void await_resume() const noexcept {}
 };
@@ -112,7 +115,8 @@ struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {WaitState::Kind::Realtime, detail::RealTimeNow() + seconds, detail::FrameNow()};
+    h.promise().wait = {WaitState::Kind::Realtime, detail::RealTimeNow() + seconds,
+                        detail::FrameNow()};
   }
   void await_resume() const noexcept {}
 };
@@ -131,7 +135,8 @@ struct NextFrame {
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h) const noexcept {
-    h.promise().wait = {WaitState::Kind::EndOfFrame, detail::InEndOfFramePass() ? 1.0 : 0.0, detail::FrameNow()};
+    h.promise().wait = {WaitState::Kind::EndOfFrame, detail::InEndOfFramePass() ? 1.0 : 0.0,
+                        detail::FrameNow()};
   }
   void await_resume() const noexcept {}
 };

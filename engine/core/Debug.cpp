@@ -15,7 +15,8 @@ void Debug::Write(LogLevel level, const std::string& message) {
     sink(level, message);
     return;
   }
-  const char* tag = level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
+  const char* tag =
+      level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
   std::fprintf(stderr, "%s%s\n", tag, message.c_str());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Umbrella header for the engine core.
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Debug.h"
@@ -8,7 +9,6 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/AssetPaths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

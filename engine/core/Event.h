@@ -44,8 +44,7 @@ class Connection {
   std::function<void()> disconnect_;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
  public:
   using Function = std::function<void(Args...)>;
 
@@ -58,8 +57,7 @@ class Event {
   }
 
   // Add, with a connection that removes the listener again.
-  template <class T>
-  [[nodiscard]] Connection Connect(T* target, void (T::*member)(Args...)) {
+  template <class T> [[nodiscard]] Connection Connect(T* target, void (T::*member)(Args...)) {
     Add(target, member);
     return Connection(alive_, [this, target, member] { Remove(target, member); });
   }
@@ -68,12 +66,11 @@ class Event {
     return Connection(alive_, [this, key] { Remove(key); });
   }
 
-  template <class T>
-  void Add(T* target, void (T::*member)(Args...)) {
-    Mutable().push_back({target, MemberKey(member), [target, member](Args... a) { (target->*member)(a...); }});
+  template <class T> void Add(T* target, void (T::*member)(Args...)) {
+    Mutable().push_back(
+        {target, MemberKey(member), [target, member](Args... a) { (target->*member)(a...); }});
   }
-  template <class T>
-  void Remove(T* target, void (T::*member)(Args...)) {
+  template <class T> void Remove(T* target, void (T::*member)(Args...)) {
     RemoveKey(target, MemberKey(member));
   }
   // A free function or lambda, identified by `key` (any address the caller owns).
@@ -108,8 +105,7 @@ class Event {
     Key member;
     Function fn;
   };
-  template <class M>
-  static Key MemberKey(M member) {
+  template <class M> static Key MemberKey(M member) {
     static_assert(sizeof(M) <= sizeof(Key::bytes), "member pointer too large");
     Key k;
     std::memcpy(k.bytes, &member, sizeof(M));
@@ -127,7 +123,8 @@ class Event {
   }
   // Copy-on-write: a delivery in progress holds the old list.
   std::vector<Listener>& Mutable() {
-    if (listeners_.use_count() > 1) listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
+    if (listeners_.use_count() > 1)
+      listeners_ = std::make_shared<std::vector<Listener>>(*listeners_);
     return *listeners_;
   }
   std::shared_ptr<std::vector<Listener>> listeners_ = std::make_shared<std::vector<Listener>>();

@@ -95,7 +95,8 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+  bool parentActive =
+      !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
   activeSelf_ = active;
   if (parentActive) PropagateActivation(active, true);
 }
@@ -120,14 +121,17 @@ void GameObject::PropagateActivation(bool nowActive, bool root) {
     if (!Object::IsAlive(selfId)) return;
   }
   std::vector<int> childIds;
-  for (Transform* child : transform_->children()) childIds.push_back(child->gameObject()->GetInstanceID());
+  for (Transform* child : transform_->children())
+    childIds.push_back(child->gameObject()->GetInstanceID());
   for (int id : childIds)
-    if (auto* child = static_cast<GameObject*>(Object::FindByInstanceId(id))) child->PropagateActivation(nowActive, false);
+    if (auto* child = static_cast<GameObject*>(Object::FindByInstanceId(id)))
+      child->PropagateActivation(nowActive, false);
 }
 
 void GameObject::RemoveComponent(Component* c) {
   if (c == transform_) return;  // a transform goes only with its object
-  auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+  auto it =
+      std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
   if (it == components_.end()) return;
   int id = c->GetInstanceID();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {

@@ -22,8 +22,7 @@ class GameObject : public Object {
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
 
-  template <class T, class... A>
-  T* AddComponent(A&&... args) {
+  template <class T, class... A> T* AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* c = owned.get();
@@ -92,7 +91,8 @@ class GameObject : public Object {
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children())
+      child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
   Transform* transform_ = nullptr;
@@ -105,8 +105,12 @@ template <class T> T* Component::GetComponent() const { return gameObject_->GetC
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+template <class T> std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }

@@ -27,8 +27,10 @@ float Input::GetAxis(const std::string& name) {
   if (name != "Horizontal" && name != "Vertical") return 0.0f;
   bool h = name == "Horizontal";
   float v = 0.0f;
-  if (GetKey(h ? KeyCode::RightArrow : KeyCode::UpArrow) || GetKey(h ? KeyCode::D : KeyCode::W)) v += 1.0f;
-  if (GetKey(h ? KeyCode::LeftArrow : KeyCode::DownArrow) || GetKey(h ? KeyCode::A : KeyCode::S)) v -= 1.0f;
+  if (GetKey(h ? KeyCode::RightArrow : KeyCode::UpArrow) || GetKey(h ? KeyCode::D : KeyCode::W))
+    v += 1.0f;
+  if (GetKey(h ? KeyCode::LeftArrow : KeyCode::DownArrow) || GetKey(h ? KeyCode::A : KeyCode::S))
+    v -= 1.0f;
   return v;
 }
 

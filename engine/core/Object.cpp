@@ -19,7 +19,9 @@ Object::Object() : instanceId_(g_nextId++) { LiveTable()[instanceId_] = this; }
 
 Object::~Object() { LiveTable().erase(instanceId_); }
 
-bool Object::IsAlive(int instanceId) { return instanceId != 0 && LiveTable().count(instanceId) != 0; }
+bool Object::IsAlive(int instanceId) {
+  return instanceId != 0 && LiveTable().count(instanceId) != 0;
+}
 
 Object* Object::FindByInstanceId(int instanceId) {
   auto it = LiveTable().find(instanceId);

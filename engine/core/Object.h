@@ -44,11 +44,10 @@ class Object {
 };
 
 // A handle that reads as none once its object is destroyed. Never dangles.
-template <class T>
-class Ref {
+template <class T> class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                                                               // NOLINT
   Ref(T* p) : ptr_(p), id_(p ? static_cast<const Object*>(p)->GetInstanceID() : 0) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT
@@ -59,7 +58,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
   int instanceId() const { return id_; }
-  void reset() { ptr_ = nullptr; id_ = 0; }
+  void reset() {
+    ptr_ = nullptr;
+    id_ = 0;
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

@@ -22,7 +22,8 @@ void Runtime::AddHook(Phase phase, const void* key, Hook hook) {
 
 void Runtime::RemoveHook(Phase phase, const void* key) {
   auto& v = hooks_[static_cast<int>(phase)];
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const HookEntry& e) { return e.key == key; }), v.end());
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const HookEntry& e) { return e.key == key; }),
+          v.end());
 }
 
 void Runtime::RunHooks(Phase phase) {

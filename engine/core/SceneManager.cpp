@@ -78,7 +78,8 @@ void SceneManager::ProcessPendingLoad() {
   auto& s = S();
   if (!s.pending) return;
   s.pending = false;
-  std::string err = s.pendingPath.empty() ? LoadSceneNow(s.pendingIndex) : LoadSceneNow(s.pendingPath);
+  std::string err =
+      s.pendingPath.empty() ? LoadSceneNow(s.pendingIndex) : LoadSceneNow(s.pendingPath);
   if (!err.empty()) Debug::LogError(err);
 }
 
@@ -89,7 +90,8 @@ std::string LoadInto(const std::string& path, int buildIndex) {
   auto& s = S();
   if (!s.loader) return s.lastError = "scene: no scene loader installed (cannot open " + path + ")";
   std::string name = path;
-  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  if (auto slash = name.find_last_of('/'); slash != std::string::npos)
+    name = name.substr(slash + 1);
   if (auto dot = name.rfind(".json"); dot != std::string::npos) name = name.substr(0, dot);
   // Replace the open scenes; the survivors' scene stays.
   auto old = std::move(s.open);
@@ -113,7 +115,8 @@ std::string SceneManager::LoadSceneNow(int buildIndex) {
     if (!err.empty()) return S().lastError = err;
   }
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
-    return S().lastError = "scene: build index " + std::to_string(buildIndex) + " is not in the build list";
+    return S().lastError =
+               "scene: build index " + std::to_string(buildIndex) + " is not in the build list";
   return LoadInto(ScenePathByBuildIndex(buildIndex), buildIndex);
 }
 

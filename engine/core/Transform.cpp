@@ -20,7 +20,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+  localRotation_ =
+      parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -43,7 +44,8 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->IsChildOf(this)))
-    throw std::invalid_argument("SetParent: a transform cannot become a child of itself or its descendants");
+    throw std::invalid_argument(
+        "SetParent: a transform cannot become a child of itself or its descendants");
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
@@ -56,7 +58,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(this);
-    if (newParent->gameObject()->scene() != go->scene()) go->MoveToScene(newParent->gameObject()->scene());
+    if (newParent->gameObject()->scene() != go->scene())
+      go->MoveToScene(newParent->gameObject()->scene());
   }
   if (worldPositionStays) {
     SetPosition(wp);
@@ -79,7 +82,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
       if (c->gameObject()->name == part) {

@@ -25,20 +25,32 @@ bool IsSupported(PrimitiveType type) {
 
 bool ValueMatches(PrimitiveType type, const PrimitiveValue& value) {
   switch (type) {
-    case PrimitiveType::Boolean: return std::holds_alternative<bool>(value);
-    case PrimitiveType::Byte: return std::holds_alternative<std::uint8_t>(value);
-    case PrimitiveType::SByte: return std::holds_alternative<std::int8_t>(value);
-    case PrimitiveType::Int16: return std::holds_alternative<std::int16_t>(value);
-    case PrimitiveType::UInt16: return std::holds_alternative<std::uint16_t>(value);
-    case PrimitiveType::Int32: return std::holds_alternative<std::int32_t>(value);
-    case PrimitiveType::UInt32: return std::holds_alternative<std::uint32_t>(value);
+    case PrimitiveType::Boolean:
+      return std::holds_alternative<bool>(value);
+    case PrimitiveType::Byte:
+      return std::holds_alternative<std::uint8_t>(value);
+    case PrimitiveType::SByte:
+      return std::holds_alternative<std::int8_t>(value);
+    case PrimitiveType::Int16:
+      return std::holds_alternative<std::int16_t>(value);
+    case PrimitiveType::UInt16:
+      return std::holds_alternative<std::uint16_t>(value);
+    case PrimitiveType::Int32:
+      return std::holds_alternative<std::int32_t>(value);
+    case PrimitiveType::UInt32:
+      return std::holds_alternative<std::uint32_t>(value);
     case PrimitiveType::Int64:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return std::holds_alternative<std::int64_t>(value);
-    case PrimitiveType::UInt64: return std::holds_alternative<std::uint64_t>(value);
-    case PrimitiveType::Single: return std::holds_alternative<float>(value);
-    case PrimitiveType::Double: return std::holds_alternative<double>(value);
-    default: return false;
+    case PrimitiveType::DateTime:
+      return std::holds_alternative<std::int64_t>(value);
+    case PrimitiveType::UInt64:
+      return std::holds_alternative<std::uint64_t>(value);
+    case PrimitiveType::Single:
+      return std::holds_alternative<float>(value);
+    case PrimitiveType::Double:
+      return std::holds_alternative<double>(value);
+    default:
+      return false;
   }
 }
 

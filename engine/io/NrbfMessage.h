@@ -60,9 +60,9 @@ enum class PrimitiveType : std::uint8_t {
   String = 18,
 };
 
-using PrimitiveValue = std::variant<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
-                                    std::int32_t, std::uint32_t, std::int64_t, std::uint64_t,
-                                    float, double>;
+using PrimitiveValue =
+    std::variant<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t, std::int32_t,
+                 std::uint32_t, std::int64_t, std::uint64_t, float, double>;
 
 // True for the primitive types this library reads and writes.
 bool IsSupported(PrimitiveType type);
@@ -74,8 +74,12 @@ struct Member {
   PrimitiveType type = PrimitiveType::Int32;
   PrimitiveValue value = std::int32_t{0};
 
-  static Member Int32(std::string name, std::int32_t v) { return {std::move(name), PrimitiveType::Int32, v}; }
-  static Member Boolean(std::string name, bool v) { return {std::move(name), PrimitiveType::Boolean, v}; }
+  static Member Int32(std::string name, std::int32_t v) {
+    return {std::move(name), PrimitiveType::Int32, v};
+  }
+  static Member Boolean(std::string name, bool v) {
+    return {std::move(name), PrimitiveType::Boolean, v};
+  }
 };
 
 struct ClassRecord {

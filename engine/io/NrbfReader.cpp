@@ -20,11 +20,21 @@ bool IsValidUtf8(std::string_view s) {
     auto c = static_cast<unsigned char>(s[i]);
     std::size_t extra;
     std::uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else
+      return false;
     if (s.size() - i <= extra) return false;
     for (std::size_t k = 1; k <= extra; ++k) {
       auto cc = static_cast<unsigned char>(s[i + k]);
@@ -104,7 +114,9 @@ class Reader {
     return v;
   }
   std::uint8_t U8() { return static_cast<std::uint8_t>(LittleEndian(1)); }
-  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4))); }
+  std::int32_t I32() {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4)));
+  }
 
   std::string String() {
     std::size_t start = pos_;
@@ -116,7 +128,8 @@ class Reader {
       if (shift == 28 && b > 0x07) Fail(start, "string length out of range");
       if (!(b & 0x80)) break;
     }
-    if (length > Left()) Fail(start, "string of " + std::to_string(length) + " bytes runs past the end");
+    if (length > Left())
+      Fail(start, "string of " + std::to_string(length) + " bytes runs past the end");
     std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     if (!IsValidUtf8(s)) Fail(pos_, "string is not UTF-8");
     pos_ += length;
@@ -131,19 +144,30 @@ class Reader {
         if (b > 1) Fail(at, "boolean " + std::to_string(b) + " is neither 0 nor 1");
         return b == 1;
       }
-      case PrimitiveType::Byte: return U8();
-      case PrimitiveType::SByte: return static_cast<std::int8_t>(U8());
-      case PrimitiveType::Int16: return static_cast<std::int16_t>(LittleEndian(2));
-      case PrimitiveType::UInt16: return static_cast<std::uint16_t>(LittleEndian(2));
-      case PrimitiveType::Int32: return I32();
-      case PrimitiveType::UInt32: return static_cast<std::uint32_t>(LittleEndian(4));
+      case PrimitiveType::Byte:
+        return U8();
+      case PrimitiveType::SByte:
+        return static_cast<std::int8_t>(U8());
+      case PrimitiveType::Int16:
+        return static_cast<std::int16_t>(LittleEndian(2));
+      case PrimitiveType::UInt16:
+        return static_cast<std::uint16_t>(LittleEndian(2));
+      case PrimitiveType::Int32:
+        return I32();
+      case PrimitiveType::UInt32:
+        return static_cast<std::uint32_t>(LittleEndian(4));
       case PrimitiveType::Int64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: return static_cast<std::int64_t>(LittleEndian(8));
-      case PrimitiveType::UInt64: return LittleEndian(8);
-      case PrimitiveType::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(LittleEndian(4)));
-      case PrimitiveType::Double: return std::bit_cast<double>(LittleEndian(8));
-      default: break;
+      case PrimitiveType::DateTime:
+        return static_cast<std::int64_t>(LittleEndian(8));
+      case PrimitiveType::UInt64:
+        return LittleEndian(8);
+      case PrimitiveType::Single:
+        return std::bit_cast<float>(static_cast<std::uint32_t>(LittleEndian(4)));
+      case PrimitiveType::Double:
+        return std::bit_cast<double>(LittleEndian(8));
+      default:
+        break;
     }
     Fail(pos_, "unsupported primitive type");  // types are checked before values are read
   }

@@ -38,10 +38,14 @@ class Out {
     std::visit(
         [this](auto v) {
           using T = decltype(v);
-          if constexpr (std::is_same_v<T, bool>) U8(v ? 1 : 0);
-          else if constexpr (std::is_same_v<T, float>) U32(std::bit_cast<std::uint32_t>(v));
-          else if constexpr (std::is_same_v<T, double>) U64(std::bit_cast<std::uint64_t>(v));
-          else LittleEndian(static_cast<std::make_unsigned_t<T>>(v), sizeof(T));
+          if constexpr (std::is_same_v<T, bool>)
+            U8(v ? 1 : 0);
+          else if constexpr (std::is_same_v<T, float>)
+            U32(std::bit_cast<std::uint32_t>(v));
+          else if constexpr (std::is_same_v<T, double>)
+            U64(std::bit_cast<std::uint64_t>(v));
+          else
+            LittleEndian(static_cast<std::make_unsigned_t<T>>(v), sizeof(T));
         },
         value);
   }
@@ -64,7 +68,8 @@ void Validate(const Message& message) {
   std::set<std::int32_t> objectIds;
   for (const ClassRecord& cls : message.classes) {
     if (cls.objectId == 0 || !objectIds.insert(cls.objectId).second) {
-      throw std::invalid_argument("nrbf: bad or duplicate object id " + std::to_string(cls.objectId));
+      throw std::invalid_argument("nrbf: bad or duplicate object id " +
+                                  std::to_string(cls.objectId));
     }
     if (!libraryIds.count(cls.libraryId)) {
       throw std::invalid_argument("nrbf: class " + cls.name + " names unknown library " +
@@ -82,7 +87,8 @@ void Validate(const Message& message) {
     }
   }
   if (!message.Root()) {
-    throw std::invalid_argument("nrbf: root id " + std::to_string(message.rootId) + " names no class");
+    throw std::invalid_argument("nrbf: root id " + std::to_string(message.rootId) +
+                                " names no class");
   }
 }
 
@@ -107,7 +113,8 @@ std::vector<std::uint8_t> WriteMessage(const Message& message) {
     out.String(cls.name);
     out.I32(static_cast<std::int32_t>(cls.members.size()));
     for (const Member& m : cls.members) out.String(m.name);
-    for (std::size_t i = 0; i < cls.members.size(); ++i) out.U8(static_cast<std::uint8_t>(BinaryType::Primitive));
+    for (std::size_t i = 0; i < cls.members.size(); ++i)
+      out.U8(static_cast<std::uint8_t>(BinaryType::Primitive));
     for (const Member& m : cls.members) out.U8(static_cast<std::uint8_t>(m.type));
     out.I32(cls.libraryId);
     for (const Member& m : cls.members) out.Value(m.value);

@@ -38,9 +38,11 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return 0.0f;
   const std::vector<Keyframe>* k = &keys;
   std::vector<Keyframe> sorted;
-  if (!std::is_sorted(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; })) {
+  if (!std::is_sorted(keys.begin(), keys.end(),
+                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; })) {
     sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     k = &sorted;
   }
   const auto& ks = *k;
@@ -48,7 +50,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (time >= ks.back().time) return ks.back().value;
   // The segment [i, i + 1] holding `time`.
   size_t i = static_cast<size_t>(
-      std::upper_bound(ks.begin(), ks.end(), time, [](float t, const Keyframe& key) { return t < key.time; }) -
+      std::upper_bound(ks.begin(), ks.end(), time,
+                       [](float t, const Keyframe& key) { return t < key.time; }) -
       ks.begin() - 1);
   const Keyframe& a = ks[i];
   const Keyframe& b = ks[i + 1];

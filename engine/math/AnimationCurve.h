@@ -13,8 +13,7 @@ struct Keyframe {
   float time = 0;
   float value = 0;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("time", time);
     a("value", value);
   }
@@ -40,8 +39,7 @@ class AnimationCurve {
   float Evaluate(float time) const;
   int length() const { return static_cast<int>(keys.size()); }
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("keys", keys);
     a("tangents", tangents);
   }

@@ -28,9 +28,9 @@ struct Matrix4x4 {
 
   Matrix4x4 inverse() const;  // general inverse; a singular matrix gives all zeros
   Matrix4x4 transpose() const;
-  Vector3 MultiplyPoint(Vector3 p) const;         // with perspective divide
-  Vector3 MultiplyPoint3x4(Vector3 p) const;      // affine
-  Vector3 MultiplyVector(Vector3 v) const;        // ignores translation
+  Vector3 MultiplyPoint(Vector3 p) const;     // with perspective divide
+  Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine
+  Vector3 MultiplyVector(Vector3 v) const;    // ignores translation
   Vector4 operator*(Vector4 v) const;
   Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
   const float* data() const { return &m[0][0]; }

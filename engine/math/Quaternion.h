@@ -20,7 +20,9 @@ struct Quaternion {
   static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   // Normalised linear interpolation along the shorter arc; t clamped to 0..1.
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
@@ -33,8 +35,10 @@ struct Quaternion {
   Vector3 eulerAngles() const;
 
   friend Quaternion operator*(Quaternion a, Quaternion b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
   }
   friend Vector3 operator*(Quaternion q, Vector3 v) {
     // v' = v + 2w(q×v) + 2q×(q×v)

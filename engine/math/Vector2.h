@@ -37,7 +37,9 @@ struct Vector2 {
     t = Mathf::Clamp01(t);
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
-  static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+  static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  }
   static Vector2 Min(Vector2 a, Vector2 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)}; }
   static Vector2 Max(Vector2 a, Vector2 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)}; }
 
@@ -47,12 +49,30 @@ struct Vector2 {
   friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
   friend constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
   friend constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-  Vector2& operator+=(Vector2 b) { x += b.x; y += b.y; return *this; }
-  Vector2& operator-=(Vector2 b) { x -= b.x; y -= b.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(Vector2 b) {
+    x += b.x;
+    y += b.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 b) {
+    x -= b.x;
+    y -= b.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
   // Point equality: squared distance below the single-precision square of 1e-5.
-  friend bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < Mathf::kSqrPointEpsilon; }
+  friend bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < Mathf::kSqrPointEpsilon;
+  }
   friend bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
   // Exact component equality, for containers and tests that need it.
   bool ExactlyEquals(Vector2 b) const { return x == b.x && y == b.y; }

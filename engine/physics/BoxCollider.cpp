@@ -28,7 +28,8 @@ btCollisionShape* BoxCollider::SyncShape(Vector3 lossyScale) {
     builtSize_ = half;
     builtScale_ = Vector3::one();
   }
-  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y && lossyScale.z == builtScale_.z)) {
+  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y &&
+        lossyScale.z == builtScale_.z)) {
     shape_->setLocalScaling(btVector3(lossyScale.x, lossyScale.y, lossyScale.z));
     builtScale_ = lossyScale;
   }
@@ -42,12 +43,14 @@ namespace engine {
 bool BoxCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
   Transform* t = transform();
   const Vector3 scale = t->lossyScale();
-  if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f || std::fabs(scale.z) < 1e-12f) return false;
+  if (std::fabs(scale.x) < 1e-12f || std::fabs(scale.y) < 1e-12f || std::fabs(scale.z) < 1e-12f)
+    return false;
   // Slabs in the box's own frame; the ray parameter stays the world distance.
   const Vector3 lo = t->InverseTransformPoint(origin) - center;
   const Vector3 ld = t->InverseTransformVector(direction);
   const Vector3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
-  float enter = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
+  float enter = -std::numeric_limits<float>::infinity(),
+        exit = std::numeric_limits<float>::infinity();
   int axis = -1;
   float side = 0;
   for (int i = 0; i < 3; ++i) {

@@ -13,14 +13,17 @@ class BoxCollider : public Collider {
   BoxCollider();
   ~BoxCollider() override;
 
-  Vector3 center;                       // local space
-  Vector3 size = Vector3::one();        // local space, drawing units
+  Vector3 center;                 // local space
+  Vector3 size = Vector3::one();  // local space, drawing units
 
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
-  template <class Archive> void Reflect(Archive& a) { a("center", center); a("size", size); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("center", center);
+    a("size", size);
+  }
 
  private:
   std::unique_ptr<btBoxShape> shape_;

@@ -10,7 +10,8 @@ MeshCollider::MeshCollider() = default;
 
 MeshCollider::~MeshCollider() { detail::PhysicsWorld::Get().Remove(body()); }
 
-void MeshCollider::SetMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
+void MeshCollider::SetMesh(const std::vector<Vector3>& vertices,
+                           const std::vector<int>& triangles) {
   detail::PhysicsWorld::Get().Remove(body());
   scaled_.reset();
   shape_.reset();
@@ -35,7 +36,8 @@ void MeshCollider::SetMesh(const std::vector<Vector3>& vertices, const std::vect
 
 btCollisionShape* MeshCollider::SyncShape(Vector3 lossyScale) {
   if (!scaled_) return nullptr;
-  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y && lossyScale.z == builtScale_.z)) {
+  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y &&
+        lossyScale.z == builtScale_.z)) {
     scaled_->setLocalScaling(btVector3(lossyScale.x, lossyScale.y, lossyScale.z));
     builtScale_ = lossyScale;
   }
@@ -46,7 +48,8 @@ btCollisionShape* MeshCollider::SyncShape(Vector3 lossyScale) {
 
 namespace engine {
 
-bool MeshCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
+bool MeshCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance,
+                             RaycastHit& hit) {
   if (!scaled_) return false;
   const Vector3 end = origin + direction * maxDistance;
   const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
@@ -57,7 +60,8 @@ bool MeshCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistanc
   toT.setIdentity();
   toT.setOrigin(to);
   btCollisionObject& obj = body().object;
-  btCollisionWorld::rayTestSingle(fromT, toT, &obj, obj.getCollisionShape(), obj.getWorldTransform(), cb);
+  btCollisionWorld::rayTestSingle(fromT, toT, &obj, obj.getCollisionShape(),
+                                  obj.getWorldTransform(), cb);
   if (!cb.hasHit()) return false;
   btVector3 n = cb.m_hitNormalWorld;
   if (n.length2() > 0) n.normalize();

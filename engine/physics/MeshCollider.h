@@ -22,8 +22,13 @@ class MeshCollider : public Collider {
   int triangleCount() const { return triangleCount_; }
 
   // Scene files store the mesh as "vertices" and "triangles"; the shape is rebuilt after loading.
-  template <class Archive> void Reflect(Archive& a) { a("vertices", vertices_); a("triangles", triangles_); }
-  void OnAfterDeserialize() { SetMesh(std::vector<Vector3>(vertices_), std::vector<int>(triangles_)); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("vertices", vertices_);
+    a("triangles", triangles_);
+  }
+  void OnAfterDeserialize() {
+    SetMesh(std::vector<Vector3>(vertices_), std::vector<int>(triangles_));
+  }
 
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;

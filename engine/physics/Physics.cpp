@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/ColliderBody.h"
 
-
 namespace engine {
 namespace detail {
 
@@ -39,7 +38,8 @@ void PhysicsWorld::Sync() {
   for (Collider* c : colliders) {
     ColliderBody& body = c->body();
     GameObject* go = c->gameObject();
-    const bool usable = Object::IsAlive(c) && c->enabled() && go && Object::IsAlive(go) && go->activeInHierarchy();
+    const bool usable =
+        Object::IsAlive(c) && c->enabled() && go && Object::IsAlive(go) && go->activeInHierarchy();
     if (!usable) {
       Remove(body);
       continue;
@@ -56,7 +56,8 @@ void PhysicsWorld::Sync() {
     }
     Vector3 origin = t->TransformPoint(c->localCenter());
     Quaternion q = t->rotation();
-    body.object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(origin.x, origin.y, origin.z)));
+    body.object.setWorldTransform(
+        btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(origin.x, origin.y, origin.z)));
     Add(body);
   }
   world.updateAabbs();
@@ -69,7 +70,8 @@ struct Candidates : btBroadphaseRayCallback {
   Candidates(const btVector3& from, const btVector3& to) {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_rayDirectionInverse[i] =
+          dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
     m_lambda_max = dir.dot(to - from);
@@ -81,12 +83,15 @@ struct Candidates : btBroadphaseRayCallback {
   std::vector<btCollisionObject*> objects;
 };
 
-bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
+bool InMask(int layer, int mask) {
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+}
 
 }  // namespace
 }  // namespace detail
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      RaycastHit& hit) {
   Vector3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
   float length = std::min(maxDistance, kMaxRayLength);
@@ -94,8 +99,10 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
   w.Sync();
   Vector3 end = origin + dir * length;
   // Bullet's broadphase finds the candidates; each collider's exact test picks the closest.
-  detail::Candidates candidates(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z));
-  w.broadphase.rayTest(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z), candidates);
+  detail::Candidates candidates(btVector3(origin.x, origin.y, origin.z),
+                                btVector3(end.x, end.y, end.z));
+  w.broadphase.rayTest(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z),
+                       candidates);
   bool found = false;
   RaycastHit best;
   for (btCollisionObject* obj : candidates.objects) {

@@ -22,9 +22,10 @@ class Physics {
   // `maxDistance`, against colliders whose object layer is in `layerMask`. A ray that starts
   // inside a box or sphere does not hit it. False (and `hit` untouched) when nothing is hit or
   // the direction is zero.
-  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit);
-  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                      int layerMask = DefaultRaycastLayers) {
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      RaycastHit& hit);
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                      float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers) {
     return Raycast(origin, direction, maxDistance, layerMask, hit);
   }
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,

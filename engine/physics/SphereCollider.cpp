@@ -27,7 +27,8 @@ btCollisionShape* SphereCollider::SyncShape(Vector3 lossyScale) {
 
 namespace engine {
 
-bool SphereCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
+bool SphereCollider::Intersect(Vector3 origin, Vector3 direction, float maxDistance,
+                               RaycastHit& hit) {
   Transform* t = transform();
   const Vector3 c = t->TransformPoint(center);
   const float r = builtRadius_;

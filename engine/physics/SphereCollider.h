@@ -20,7 +20,10 @@ class SphereCollider : public Collider {
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
-  template <class Archive> void Reflect(Archive& a) { a("center", center); a("radius", radius); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("center", center);
+    a("radius", radius);
+  }
 
  private:
   std::unique_ptr<btSphereShape> shape_;

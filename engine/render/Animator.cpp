@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Debug.h"
-#include "engine/core/Time.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/AssetPaths.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -30,8 +30,7 @@ Vector3 ReadVec3(const json& j, const std::string& where) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-template <class T>
-T Field(const json& j, const char* key, T fallback, const std::string& where) {
+template <class T> T Field(const json& j, const char* key, T fallback, const std::string& where) {
   if (!j.contains(key)) return fallback;
   try {
     return j.at(key).get<T>();
@@ -75,7 +74,8 @@ const AnimationClip* AnimatorController::FindClip(const std::string& n) const {
   return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& text, std::string* error) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& text,
+                                                                 std::string* error) {
   auto ctl = std::make_shared<AnimatorController>();
   try {
     json j = json::parse(text);
@@ -102,8 +102,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
           if (kj.contains("scale")) key.scale = ReadVec3(kj["scale"], kw + ".scale");
           curve.keys.push_back(key);
         }
-        std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                         [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+        std::stable_sort(
+            curve.keys.begin(), curve.keys.end(),
+            [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
         clip.curves.push_back(std::move(curve));
       }
       ctl->clips.push_back(std::move(clip));
@@ -132,7 +133,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
         ctl->triggers[trigger] = state.get<std::string>();
       }
     }
-    ctl->defaultState = Field<std::string>(j, "defaultState", ctl->states.empty() ? "" : ctl->states[0].name, "top level");
+    ctl->defaultState = Field<std::string>(
+        j, "defaultState", ctl->states.empty() ? "" : ctl->states[0].name, "top level");
     if (!ctl->defaultState.empty() && !ctl->FindState(ctl->defaultState))
       throw ParseError{"defaultState: no state named \"" + ctl->defaultState + "\""};
   } catch (const ParseError& e) {
@@ -145,7 +147,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
   return ctl;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, std::string* error) {
+std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path,
+                                                             std::string* error) {
   std::ifstream in(path);
   if (!in) {
     if (error) *error = "animator: " + path + ": cannot open the file";
@@ -171,7 +174,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::SetTrigger(const std::string& trigger) { pendingTriggers_.push_back(trigger); }
 
 void Animator::ResetTrigger(const std::string& trigger) {
-  pendingTriggers_.erase(std::remove(pendingTriggers_.begin(), pendingTriggers_.end(), trigger), pendingTriggers_.end());
+  pendingTriggers_.erase(std::remove(pendingTriggers_.begin(), pendingTriggers_.end(), trigger),
+                         pendingTriggers_.end());
 }
 
 void Animator::Play(const std::string& state) {

@@ -12,7 +12,8 @@
 //     "clips": [ { "name": "Cast", "length": 0.6,
 //                  "curves": [ { "path": "Body/ArmR",              // "" = the animator's object
 //                                "keys": [ { "t": 0, "rotation": [0, 0, 0] },
-//                                         { "t": 0.3, "rotation": [-80, 0, 0], "position": [0, 1, 0] } ] } ] } ] }
+//                                         { "t": 0.3, "rotation": [-80, 0, 0], "position": [0, 1,
+//                                         0] } ] } ] } ] }
 // Keys hold any of "position", "rotation" (Euler degrees) and "scale" (local values); each
 // channel is interpolated linearly between the keys that carry it.
 #include <map>
@@ -49,8 +50,8 @@ struct AnimatorState {
   std::string name;
   std::string clip;
   bool loop = false;
-  std::string next;     // state after a non-looping clip ends; empty = hold the last pose
-  float blend = 0.0f;   // seconds of cross-fade from the previous pose into this state
+  std::string next;    // state after a non-looping clip ends; empty = hold the last pose
+  float blend = 0.0f;  // seconds of cross-fade from the previous pose into this state
   float speed = 1.0f;
 };
 
@@ -63,8 +64,10 @@ struct AnimatorController {
   const AnimatorState* FindState(const std::string& name) const;
   const AnimationClip* FindClip(const std::string& name) const;
   // Parses a controller; on bad data returns none with `error` ("animator: <where>: ...").
-  static std::shared_ptr<AnimatorController> FromJson(const std::string& text, std::string* error = nullptr);
-  static std::shared_ptr<AnimatorController> Load(const std::string& path, std::string* error = nullptr);
+  static std::shared_ptr<AnimatorController> FromJson(const std::string& text,
+                                                      std::string* error = nullptr);
+  static std::shared_ptr<AnimatorController> Load(const std::string& path,
+                                                  std::string* error = nullptr);
 };
 
 class Animator : public Behaviour {
@@ -86,7 +89,10 @@ class Animator : public Behaviour {
 
   // Controller file (relative to the assets folder) loaded after a scene file sets it.
   std::string controllerPath;
-  template <class Archive> void Reflect(Archive& a) { a("controller", controllerPath); a("speed", speed); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("controller", controllerPath);
+    a("speed", speed);
+  }
   void OnAfterDeserialize();
 
   // Advances by `dt` seconds and poses the bones.

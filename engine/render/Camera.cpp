@@ -20,7 +20,8 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (const auto& c : Enabled())
     if (c) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
@@ -35,7 +36,9 @@ void Camera::OnEnable() { Enabled().push_back(this); }
 
 void Camera::OnDisable() {
   auto& v = Enabled();
-  v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<Camera>& c) { return !c || c.get() == this; }), v.end());
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
+          v.end());
 }
 
 Vector2 Camera::screenSize() { return Input::screenSize(); }
@@ -52,7 +55,8 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
   // Scale is ignored: a scaled camera object still sees the world at its true size.
-  Matrix4x4 camToWorld = Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one());
+  Matrix4x4 camToWorld =
+      Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one());
   return Matrix4x4::Scale({1, 1, -1}) * camToWorld.inverse();
 }
 
@@ -78,10 +82,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
   Rect r = pixelRect();
-  return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
+  return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f,
+          s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
   // The point at view depth v.z on the line through the viewport point.
@@ -98,7 +105,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
   return worldToCameraMatrix().inverse().MultiplyPoint3x4(viewPoint);
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
   Vector3 nearPoint = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
@@ -106,6 +115,8 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
   return Ray(nearPoint, farPoint - nearPoint);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+  return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 }  // namespace engine

@@ -23,8 +23,8 @@ class Camera : public Behaviour {
   float orthographicSize = 5.0f;  // half the view height, world units
   Color backgroundColor{0.192f, 0.302f, 0.475f, 1.0f};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  float depth = 0.0f;       // cameras draw in increasing depth
-  Rect rect{0, 0, 1, 1};    // part of the screen drawn, normalised
+  float depth = 0.0f;     // cameras draw in increasing depth
+  Rect rect{0, 0, 1, 1};  // part of the screen drawn, normalised
 
   // The camera the game treats as the player's view: the enabled camera tagged "MainCamera"
   // with the lowest depth, else the enabled camera with the lowest depth; none without cameras.
@@ -57,9 +57,14 @@ class Camera : public Behaviour {
   void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
-    a("fieldOfView", fieldOfView); a("nearClipPlane", nearClipPlane); a("farClipPlane", farClipPlane);
-    a("orthographic", orthographic); a("orthographicSize", orthographicSize);
-    a("backgroundColor", backgroundColor); a("clearFlags", clearFlags); a("depth", depth);
+    a("fieldOfView", fieldOfView);
+    a("nearClipPlane", nearClipPlane);
+    a("farClipPlane", farClipPlane);
+    a("orthographic", orthographic);
+    a("orthographicSize", orthographicSize);
+    a("backgroundColor", backgroundColor);
+    a("clearFlags", clearFlags);
+    a("depth", depth);
   }
 };
 

@@ -25,7 +25,9 @@ void Light::OnEnable() { Enabled().push_back(this); }
 
 void Light::OnDisable() {
   auto& v = Enabled();
-  v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<Light>& l) { return !l || l.get() == this; }), v.end());
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [this](const Ref<Light>& l) { return !l || l.get() == this; }),
+          v.end());
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ class Light : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive> void Reflect(Archive& a) { a("color", color); a("intensity", intensity); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("color", color);
+    a("intensity", intensity);
+  }
 };
 
 }  // namespace engine

@@ -122,7 +122,8 @@ bool Mesh::SetTriangles(std::vector<int> indices, int subMesh, bool calculateBou
   for (int i : indices) {
     if (i < 0 || i >= vertexCount()) {
       Debug::LogError("mesh: " + name + ": triangle index " + std::to_string(i) +
-                      " is outside the " + std::to_string(vertexCount()) + " vertices; left unchanged");
+                      " is outside the " + std::to_string(vertexCount()) +
+                      " vertices; left unchanged");
       return false;
     }
   }

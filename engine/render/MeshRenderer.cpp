@@ -17,7 +17,9 @@ std::vector<Ref<MeshRenderer>>& Enabled() {
 
 MeshRenderer::~MeshRenderer() = default;
 
-Material* MeshRenderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+Material* MeshRenderer::sharedMaterial() const {
+  return materials_.empty() ? nullptr : materials_[0].get();
+}
 
 void MeshRenderer::SetSharedMaterial(Material* m) {
   if (materials_.empty()) {
@@ -41,10 +43,12 @@ void MeshRenderer::SetSharedMaterials(const std::vector<Material*>& materials) {
 }
 
 Material* MeshRenderer::InstanceFor(size_t slot) {
-  if (instanceSlots_[slot] >= 0 && materials_[slot].get() == owned_[static_cast<size_t>(instanceSlots_[slot])].get())
+  if (instanceSlots_[slot] >= 0 &&
+      materials_[slot].get() == owned_[static_cast<size_t>(instanceSlots_[slot])].get())
     return materials_[slot].get();
   Material* shared = materials_[slot].get();
-  auto copy = shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>(ShaderKind::Lit);
+  auto copy =
+      shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>(ShaderKind::Lit);
   copy->name = (shared ? shared->name : std::string("Default-Material")) + " (Instance)";
   // Earlier copies stay alive: code may still hold them.
   owned_.push_back(std::move(copy));
@@ -70,7 +74,8 @@ std::vector<Material*> MeshRenderer::materials() {
 bool MeshRenderer::HasInstanceMaterial(int slot) const {
   if (slot < 0 || slot >= static_cast<int>(materials_.size())) return false;
   int idx = instanceSlots_[static_cast<size_t>(slot)];
-  return idx >= 0 && materials_[static_cast<size_t>(slot)].get() == owned_[static_cast<size_t>(idx)].get();
+  return idx >= 0 &&
+         materials_[static_cast<size_t>(slot)].get() == owned_[static_cast<size_t>(idx)].get();
 }
 
 Material* MeshRenderer::MaterialForSubMesh(int subMesh) const {
@@ -94,7 +99,8 @@ void MeshRenderer::OnEnable() { Enabled().push_back(this); }
 
 void MeshRenderer::OnDisable() {
   auto& v = Enabled();
-  v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<MeshRenderer>& r) { return !r || r.get() == this; }),
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [this](const Ref<MeshRenderer>& r) { return !r || r.get() == this; }),
           v.end());
 }
 

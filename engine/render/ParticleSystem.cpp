@@ -19,7 +19,8 @@ constexpr float kGravity = 9.81f;  // world units per second squared
 }  // namespace
 
 float ParticleSystem::Random01() {
-  if (rng_ == 0) rng_ = randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 1u;
+  if (rng_ == 0)
+    rng_ = randomSeed ? randomSeed : static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 1u;
   // xorshift32: cheap and deterministic per system.
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
@@ -161,7 +162,8 @@ void ParticleSystem::OnEnable() { Enabled().push_back(this); }
 
 void ParticleSystem::OnDisable() {
   auto& v = Enabled();
-  v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<ParticleSystem>& s) { return !s || s.get() == this; }),
+  v.erase(std::remove_if(v.begin(), v.end(),
+                         [this](const Ref<ParticleSystem>& s) { return !s || s.get() == this; }),
           v.end());
 }
 

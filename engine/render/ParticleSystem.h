@@ -16,28 +16,37 @@ namespace engine {
 struct ParticleBurst {
   float time = 0;  // seconds into the cycle
   int count = 10;
-  template <class Archive> void Reflect(Archive& a) { a("time", time); a("count", count); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("time", time);
+    a("count", count);
+  }
 };
 
 // A linear curve over the normalised lifetime 0..1 (keys in time order).
 struct CurveKey {
   float time = 0;
   float value = 1;
-  template <class Archive> void Reflect(Archive& a) { a("time", time); a("value", value); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("time", time);
+    a("value", value);
+  }
 };
 struct ColorKey {
   float time = 0;
   Color color = Color::white();
-  template <class Archive> void Reflect(Archive& a) { a("time", time); a("color", color); }
+  template <class Archive> void Reflect(Archive& a) {
+    a("time", time);
+    a("color", color);
+  }
 };
 
 enum class ParticleShape { Sphere, Cone };
 enum class ParticleBlend { Additive, Alpha };
 
 struct Particle {
-  Vector3 position;  // world space
-  Vector3 velocity;  // world units per second
-  float age = 0, lifetime = 1;  // seconds
+  Vector3 position;               // world space
+  Vector3 velocity;               // world units per second
+  float age = 0, lifetime = 1;    // seconds
   float startSize = 1, size = 1;  // world units
   Color startColor = Color::white(), color = Color::white();
 };
@@ -91,12 +100,24 @@ class ParticleSystem : public Behaviour {
   static std::vector<ParticleSystem*> enabledSystems();
 
   template <class Archive> void Reflect(Archive& a) {
-    a("duration", duration); a("looping", looping); a("playOnAwake", playOnAwake);
-    a("startLifetime", startLifetime); a("startSpeed", startSpeed); a("startSize", startSize);
-    a("startColor", startColor); a("gravityModifier", gravityModifier); a("maxParticles", maxParticles);
-    a("rateOverTime", rateOverTime); a("bursts", bursts); a("shape", shape); a("shapeRadius", shapeRadius);
-    a("shapeAngle", shapeAngle); a("sizeOverLifetime", sizeOverLifetime);
-    a("colorOverLifetime", colorOverLifetime); a("blend", blend); a("randomSeed", randomSeed);
+    a("duration", duration);
+    a("looping", looping);
+    a("playOnAwake", playOnAwake);
+    a("startLifetime", startLifetime);
+    a("startSpeed", startSpeed);
+    a("startSize", startSize);
+    a("startColor", startColor);
+    a("gravityModifier", gravityModifier);
+    a("maxParticles", maxParticles);
+    a("rateOverTime", rateOverTime);
+    a("bursts", bursts);
+    a("shape", shape);
+    a("shapeRadius", shapeRadius);
+    a("shapeAngle", shapeAngle);
+    a("sizeOverLifetime", sizeOverLifetime);
+    a("colorOverLifetime", colorOverLifetime);
+    a("blend", blend);
+    a("randomSeed", randomSeed);
   }
 
   void Awake() override;

@@ -83,13 +83,15 @@ std::unique_ptr<Mesh> Sphere(float radius, int segments, int rings) {
       float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
       Vector3 dir = Ring(a, r, y);
       b.Add(dir * radius, dir.normalized(),
-            {static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(rings)});
+            {static_cast<float>(i) / static_cast<float>(segments),
+             static_cast<float>(j) / static_cast<float>(rings)});
     }
   }
   const int row = segments + 1;
   for (int j = 0; j < rings; ++j) {
     for (int i = 0; i < segments; ++i) {
-      int c00 = j * row + i, c01 = (j + 1) * row + i, c11 = (j + 1) * row + i + 1, c10 = j * row + i + 1;
+      int c00 = j * row + i, c01 = (j + 1) * row + i, c11 = (j + 1) * row + i + 1,
+          c10 = j * row + i + 1;
       // The pole rows collapse to points: keep only the triangle with area.
       if (j + 1 < rings) b.Tri(c00, c01, c11);
       if (j > 0) b.Tri(c00, c11, c10);

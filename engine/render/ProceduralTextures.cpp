@@ -45,7 +45,8 @@ std::unique_ptr<Texture2D> SoftDot(int size) {
   float half = static_cast<float>(t->width()) * 0.5f;
   for (int y = 0; y < t->height(); ++y)
     for (int x = 0; x < t->width(); ++x) {
-      float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
+      float dx = (static_cast<float>(x) + 0.5f - half) / half,
+            dy = (static_cast<float>(y) + 0.5f - half) / half;
       float a = 1.0f - Smooth(std::sqrt(dx * dx + dy * dy));
       t->SetPixel(x, y, {1, 1, 1, a});
     }

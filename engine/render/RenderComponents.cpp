@@ -19,10 +19,12 @@ namespace {
 std::string ReadColor(const Json& j, const char* key, Color& out) {
   if (!j.contains(key)) return {};
   const Json& v = j[key];
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return std::string("\"") + key + "\": expected [r, g, b(, a)]";
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+    return std::string("\"") + key + "\": expected [r, g, b(, a)]";
   for (const Json& c : v)
     if (!c.is_number()) return std::string("\"") + key + "\": expected numbers";
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+         v.size() == 4 ? v[3].get<float>() : 1.0f};
   return {};
 }
 
@@ -39,18 +41,23 @@ std::string LoadRenderSection(const Json* value) {
   const Json& j = *value;
   if (!j.is_object()) return "render: expected an object";
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const char* kKeys[] = {"ambientLight", "fog", "fogColor", "fogMode", "fogDensity", "fogStartDistance",
+    static const char* kKeys[] = {"ambientLight",  "fog",        "fogColor",
+                                  "fogMode",       "fogDensity", "fogStartDistance",
                                   "fogEndDistance"};
     bool known = false;
     for (const char* k : kKeys) known = known || it.key() == k;
     if (!known) return "render: unknown key \"" + it.key() + "\"";
   }
   std::string err;
-  if (!(err = ReadColor(j, "ambientLight", RenderSettings::ambientLight)).empty()) return "render: " + err;
+  if (!(err = ReadColor(j, "ambientLight", RenderSettings::ambientLight)).empty())
+    return "render: " + err;
   if (!(err = ReadColor(j, "fogColor", RenderSettings::fogColor)).empty()) return "render: " + err;
-  if (!(err = ReadFloat(j, "fogDensity", RenderSettings::fogDensity)).empty()) return "render: " + err;
-  if (!(err = ReadFloat(j, "fogStartDistance", RenderSettings::fogStartDistance)).empty()) return "render: " + err;
-  if (!(err = ReadFloat(j, "fogEndDistance", RenderSettings::fogEndDistance)).empty()) return "render: " + err;
+  if (!(err = ReadFloat(j, "fogDensity", RenderSettings::fogDensity)).empty())
+    return "render: " + err;
+  if (!(err = ReadFloat(j, "fogStartDistance", RenderSettings::fogStartDistance)).empty())
+    return "render: " + err;
+  if (!(err = ReadFloat(j, "fogEndDistance", RenderSettings::fogEndDistance)).empty())
+    return "render: " + err;
   if (j.contains("fog")) {
     if (!j["fog"].is_boolean()) return "render: \"fog\": expected true or false";
     RenderSettings::fog = j["fog"].get<bool>();
@@ -58,10 +65,14 @@ std::string LoadRenderSection(const Json* value) {
   if (j.contains("fogMode")) {
     const Json& m = j["fogMode"];
     std::string name = m.is_string() ? m.get<std::string>() : "";
-    if (name == "Linear") RenderSettings::fogMode = FogMode::Linear;
-    else if (name == "Exponential") RenderSettings::fogMode = FogMode::Exponential;
-    else if (name == "ExponentialSquared") RenderSettings::fogMode = FogMode::ExponentialSquared;
-    else return "render: \"fogMode\": expected \"Linear\", \"Exponential\" or \"ExponentialSquared\"";
+    if (name == "Linear")
+      RenderSettings::fogMode = FogMode::Linear;
+    else if (name == "Exponential")
+      RenderSettings::fogMode = FogMode::Exponential;
+    else if (name == "ExponentialSquared")
+      RenderSettings::fogMode = FogMode::ExponentialSquared;
+    else
+      return "render: \"fogMode\": expected \"Linear\", \"Exponential\" or \"ExponentialSquared\"";
   }
   return {};
 }
@@ -71,14 +82,16 @@ Json SaveRenderSection() {
   const char* mode = RenderSettings::fogMode == FogMode::Linear        ? "Linear"
                      : RenderSettings::fogMode == FogMode::Exponential ? "Exponential"
                                                                        : "ExponentialSquared";
-  return Json{{"ambientLight", color(RenderSettings::ambientLight)}, {"fog", RenderSettings::fog},
-              {"fogColor", color(RenderSettings::fogColor)},       {"fogMode", mode},
-              {"fogDensity", RenderSettings::fogDensity},           {"fogStartDistance", RenderSettings::fogStartDistance},
+  return Json{{"ambientLight", color(RenderSettings::ambientLight)},
+              {"fog", RenderSettings::fog},
+              {"fogColor", color(RenderSettings::fogColor)},
+              {"fogMode", mode},
+              {"fogDensity", RenderSettings::fogDensity},
+              {"fogStartDistance", RenderSettings::fogStartDistance},
               {"fogEndDistance", RenderSettings::fogEndDistance}};
 }
 
-template <class F>
-void AddBuiltinMesh(const char* path, F make) {
+template <class F> void AddBuiltinMesh(const char* path, F make) {
   if (AssetRegistry::Cached(path)) return;
   std::shared_ptr<Mesh> mesh(make().release());
   mesh->name = std::string(path).substr(8);  // after "builtin/"
@@ -89,8 +102,10 @@ void AddBuiltinMesh(const char* path, F make) {
 
 void RegisterRenderComponents() {
   // Enumerations by name in files (numbers are read too).
-  EnumNames::Register<ParticleShape>({{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}});
-  EnumNames::Register<ParticleBlend>({{"Additive", ParticleBlend::Additive}, {"Alpha", ParticleBlend::Alpha}});
+  EnumNames::Register<ParticleShape>(
+      {{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}});
+  EnumNames::Register<ParticleBlend>(
+      {{"Additive", ParticleBlend::Additive}, {"Alpha", ParticleBlend::Alpha}});
   EnumNames::Register<CameraClearFlags>({{"SolidColor", CameraClearFlags::SolidColor},
                                          {"Depth", CameraClearFlags::Depth},
                                          {"Nothing", CameraClearFlags::Nothing}});

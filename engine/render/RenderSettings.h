@@ -12,9 +12,9 @@ class RenderSettings {
   static inline bool fog = false;
   static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   static inline FogMode fogMode = FogMode::Linear;
-  static inline float fogDensity = 0.01f;         // per world unit (exponential modes)
-  static inline float fogStartDistance = 0.0f;    // world units from the camera (linear)
-  static inline float fogEndDistance = 300.0f;    // world units from the camera (linear)
+  static inline float fogDensity = 0.01f;       // per world unit (exponential modes)
+  static inline float fogStartDistance = 0.0f;  // world units from the camera (linear)
+  static inline float fogEndDistance = 300.0f;  // world units from the camera (linear)
   static inline Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
 
   // Share of the surface colour that survives the fog at `distance` world units (1 = no fog).

@@ -26,8 +26,10 @@ Color32 Color32::From(Color c) {
 }
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{255, 255, 255, 255}) {
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_),
+              Color32{255, 255, 255, 255}) {
   name = "Texture2D";
 }
 
@@ -57,7 +59,9 @@ bool Texture2D::LoadImageFile(const std::string& path, std::string* error) {
   stbi_set_flip_vertically_on_load(1);
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 4);
   if (!data) {
-    if (error) *error = "texture: " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    if (error)
+      *error = "texture: " + path + ": " +
+               (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return false;
   }
   width_ = w;

@@ -14,7 +14,9 @@ struct Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 255;
   static Color32 From(Color c);
   Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
-  friend bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  friend bool operator==(Color32 x, Color32 y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
 };
 
 static_assert(sizeof(Color32) == 4, "uploaded as tightly packed RGBA8");

@@ -14,7 +14,9 @@ struct Entry {
   int id = 0;
 };
 struct State {
-  std::unordered_map<std::type_index, std::function<std::shared_ptr<Object>(const std::string&, std::string&)>> loaders;
+  std::unordered_map<std::type_index,
+                     std::function<std::shared_ptr<Object>(const std::string&, std::string&)>>
+      loaders;
   std::unordered_map<std::string, Entry> cache;
   std::unordered_map<int, std::string> paths;  // instance id -> path
 };
@@ -22,7 +24,9 @@ State& S() {
   static State s;
   return s;
 }
-std::string Key(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
+std::string Key(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
 
 void Forget(const std::string& key) {
   auto& s = S();
@@ -33,7 +37,9 @@ void Forget(const std::string& key) {
 }
 }  // namespace
 
-void AssetRegistry::SetLoader(std::type_index type, UntypedLoader loader) { S().loaders[type] = std::move(loader); }
+void AssetRegistry::SetLoader(std::type_index type, UntypedLoader loader) {
+  S().loaders[type] = std::move(loader);
+}
 
 bool AssetRegistry::HasLoader(std::type_index type) { return S().loaders.count(type) != 0; }
 
@@ -49,7 +55,8 @@ std::shared_ptr<Object> AssetRegistry::Cached(const std::string& path) {
   return it->second.asset;
 }
 
-std::shared_ptr<Object> AssetRegistry::LoadUntyped(const std::string& path, std::type_index type, std::string& error) {
+std::shared_ptr<Object> AssetRegistry::LoadUntyped(const std::string& path, std::type_index type,
+                                                   std::string& error) {
   if (std::shared_ptr<Object> cached = Cached(path)) return cached;
   auto& s = S();
   auto lit = s.loaders.find(type);

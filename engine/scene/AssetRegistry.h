@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Object.h"
@@ -18,16 +18,16 @@ namespace engine {
 class AssetRegistry {
  public:
   template <class T>
-  using Loader = std::function<std::shared_ptr<T>(const std::string& resolvedPath, std::string& error)>;
+  using Loader =
+      std::function<std::shared_ptr<T>(const std::string& resolvedPath, std::string& error)>;
 
   // Installs the loader of asset type T (replacing an earlier one). The loader gets the file's
   // full path; it returns the asset, or null with `error` set.
-  template <class T>
-  static void RegisterLoader(Loader<T> loader) {
+  template <class T> static void RegisterLoader(Loader<T> loader) {
     static_assert(std::is_base_of_v<Object, T>);
-    SetLoader(typeid(T), [loader = std::move(loader)](const std::string& p, std::string& e) -> std::shared_ptr<Object> {
-      return loader(p, e);
-    });
+    SetLoader(typeid(T),
+              [loader = std::move(loader)](const std::string& p, std::string& e)
+                  -> std::shared_ptr<Object> { return loader(p, e); });
   }
 
   // The asset at `path` (relative to AssetPaths::root()), loaded on first use and cached. Null on
@@ -58,7 +58,8 @@ class AssetRegistry {
  private:
   using UntypedLoader = std::function<std::shared_ptr<Object>(const std::string&, std::string&)>;
   static void SetLoader(std::type_index type, UntypedLoader loader);
-  static std::shared_ptr<Object> LoadUntyped(const std::string& path, std::type_index type, std::string& error);
+  static std::shared_ptr<Object> LoadUntyped(const std::string& path, std::type_index type,
+                                             std::string& error);
 };
 
 }  // namespace engine

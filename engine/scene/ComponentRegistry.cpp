@@ -23,21 +23,22 @@ void ComponentRegistry::Add(ComponentType type) {
   auto& s = S();
   if (auto it = s.byName.find(type.name); it != s.byName.end()) {
     if (it->second->type != type.type)
-      throw std::logic_error("ComponentRegistry: the name \"" + type.name + "\" is taken by another type");
+      throw std::logic_error("ComponentRegistry: the name \"" + type.name +
+                             "\" is taken by another type");
     *it->second = std::move(type);  // same type again: refresh
     return;
   }
   if (auto it = s.byType.find(type.type); it != s.byType.end())
-    throw std::logic_error("ComponentRegistry: the type of \"" + type.name + "\" is already registered as \"" +
-                           it->second->name + "\"");
+    throw std::logic_error("ComponentRegistry: the type of \"" + type.name +
+                           "\" is already registered as \"" + it->second->name + "\"");
   s.types.push_back(std::make_unique<ComponentType>(std::move(type)));
   ComponentType* t = s.types.back().get();
   s.byName[t->name] = t;
   s.byType.emplace(t->type, t);
 }
 
-void ComponentRegistry::AddMethod(std::type_index type, const std::string& method, int arity, std::any fn,
-                                  ArgumentBinder withArgument) {
+void ComponentRegistry::AddMethod(std::type_index type, const std::string& method, int arity,
+                                  std::any fn, ArgumentBinder withArgument) {
   std::string typeName;
   if (type == typeid(GameObject))
     typeName = "GameObject";
@@ -46,7 +47,8 @@ void ComponentRegistry::AddMethod(std::type_index type, const std::string& metho
   else if (const ComponentType* t = Find(type))
     typeName = t->name;
   else
-    throw std::logic_error("ComponentRegistry::RegisterMethod(\"" + method + "\"): register the component type first");
+    throw std::logic_error("ComponentRegistry::RegisterMethod(\"" + method +
+                           "\"): register the component type first");
   auto& list = S().methods[{typeName, method}];
   auto m = std::make_unique<MethodEntry>();
   m->typeName = typeName;
@@ -101,7 +103,8 @@ int ComponentRegistry::IndexOn(const Component& c) {
   return index;
 }
 
-std::vector<const MethodEntry*> ComponentRegistry::FindMethods(const std::string& typeName, const std::string& method) {
+std::vector<const MethodEntry*> ComponentRegistry::FindMethods(const std::string& typeName,
+                                                               const std::string& method) {
   std::vector<const MethodEntry*> out;
   auto it = S().methods.find({typeName, method});
   if (it != S().methods.end())
@@ -111,7 +114,8 @@ std::vector<const MethodEntry*> ComponentRegistry::FindMethods(const std::string
 
 std::vector<FieldInfo> ComponentRegistry::ListFields(Component& c) {
   std::vector<FieldInfo> out;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) out.push_back({"enabled", "bool", b->enabled() ? "true" : "false"});
+  if (auto* b = dynamic_cast<Behaviour*>(&c))
+    out.push_back({"enabled", "bool", b->enabled() ? "true" : "false"});
   if (const ComponentType* t = TypeOf(c)) {
     auto fields = t->list(c);
     out.insert(out.end(), fields.begin(), fields.end());

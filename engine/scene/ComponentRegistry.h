@@ -48,19 +48,21 @@ class ComponentRegistry {
 
   // Registers T under `typeName`. Registering the same type again is harmless; another type
   // under a taken name is a programming error (std::logic_error).
-  template <class T>
-  static void Register(const std::string& typeName, Options options = {}) {
+  template <class T> static void Register(const std::string& typeName, Options options = {}) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     static_assert(!std::is_same_v<T, Transform>, "Transform is built in");
     ComponentType t;
     t.name = typeName;
     t.type = typeid(T);
     t.allowUnknownKeys = options.allowUnknownKeys;
-    if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (std::is_default_constructible_v<T>)
+      t.create = [] { return std::unique_ptr<Component>(new T()); };
     t.read = [allow = options.allowUnknownKeys](Component& c, const Json& j, LoadContext& ctx) {
       JsonReader::ReadRecord(j, static_cast<T&>(c), ctx, allow, {"type", "enabled"});
     };
-    t.write = [](Component& c, Json& out, SaveContext& ctx) { JsonWriter::WriteRecord(static_cast<T&>(c), out, ctx); };
+    t.write = [](Component& c, Json& out, SaveContext& ctx) {
+      JsonWriter::WriteRecord(static_cast<T&>(c), out, ctx);
+    };
     t.list = [](Component& c) { return FieldList::Of(static_cast<T&>(c)); };
     t.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     Add(std::move(t));
@@ -96,7 +98,8 @@ class ComponentRegistry {
   // Index of `c` among the components of its object that are of its registered type.
   static int IndexOn(const Component& c);
   // The methods named `method` registered for `typeName`, in registration order.
-  static std::vector<const MethodEntry*> FindMethods(const std::string& typeName, const std::string& method);
+  static std::vector<const MethodEntry*> FindMethods(const std::string& typeName,
+                                                     const std::string& method);
   // Fields of a component, with "enabled" first for behaviours.
   static std::vector<FieldInfo> ListFields(Component& c);
   static std::vector<std::string> TypeNames();
@@ -109,13 +112,13 @@ class ComponentRegistry {
 
   // A fixed argument from a file, converted to the parameter type P; false with `error` if it
   // does not fit.
-  template <class P>
-  static bool ArgumentFromJson(const Json& j, P& out, std::string& error) {
+  template <class P> static bool ArgumentFromJson(const Json& j, P& out, std::string& error) {
     if constexpr (std::is_same_v<P, bool>) {
       if (!j.is_boolean()) return error = "expected true or false, got " + DescribeJson(j), false;
       out = j.get<bool>();
     } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
-      if (!j.is_number_integer()) return error = "expected an integer, got " + DescribeJson(j), false;
+      if (!j.is_number_integer())
+        return error = "expected an integer, got " + DescribeJson(j), false;
       out = static_cast<P>(j.get<long long>());
     } else if constexpr (std::is_floating_point_v<P>) {
       if (!j.is_number()) return error = "expected a number, got " + DescribeJson(j), false;
@@ -126,11 +129,11 @@ class ComponentRegistry {
     }
     return true;
   }
-  template <class T, class M, class... Args>
-  static ArgumentBinder WithArgumentImpl(M fn) {
+  template <class T, class M, class... Args> static ArgumentBinder WithArgumentImpl(M fn) {
     if constexpr (sizeof...(Args) == 1) {
       using P = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-      if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> || std::is_same_v<P, std::string>) {
+      if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> ||
+                    std::is_same_v<P, std::string>) {
         return [fn](const Json& j, std::string& error) -> std::function<void(Object*)> {
           P value{};
           if (!ArgumentFromJson(j, value, error)) return {};
@@ -140,8 +143,9 @@ class ComponentRegistry {
     }
     return {};
   }
-  template <class T, class... Args>
-  static ArgumentBinder WithArgument(void (T::*fn)(Args...)) { return WithArgumentImpl<T, decltype(fn), Args...>(fn); }
+  template <class T, class... Args> static ArgumentBinder WithArgument(void (T::*fn)(Args...)) {
+    return WithArgumentImpl<T, decltype(fn), Args...>(fn);
+  }
   template <class T, class... Args>
   static ArgumentBinder WithArgument(void (T::*fn)(Args...) const) {
     return WithArgumentImpl<T, decltype(fn), Args...>(fn);

@@ -20,7 +20,8 @@ void Sweep() {
   auto& t = Table();
   if (t.size() < g_sweepAt) return;
   for (auto it = t.begin(); it != t.end();)
-    it = (it->second.ownerId != 0 && !Object::IsAlive(it->second.ownerId)) ? t.erase(it) : std::next(it);
+    it = (it->second.ownerId != 0 && !Object::IsAlive(it->second.ownerId)) ? t.erase(it)
+                                                                           : std::next(it);
   g_sweepAt = std::max<size_t>(256, t.size() * 2);
 }
 }  // namespace

@@ -25,7 +25,8 @@ struct MethodEntry {
   // Methods of one bool, number, enumeration or string parameter may be wired with a fixed
   // argument written in the file ({"target": ..., "method": "SetActive", "argument": false}):
   // this returns the call with that argument, or null with `error` set.
-  std::function<std::function<void(Object*)>(const Json& argument, std::string& error)> withArgument;
+  std::function<std::function<void(Object*)>(const Json& argument, std::string& error)>
+      withArgument;
 };
 
 // One persisted listener of an event field.
@@ -61,8 +62,8 @@ class EventWiring {
   // Binds `method` of `target` with a fixed argument; false (with `error` when the value does not
   // fit) when the method cannot take it.
   template <class... Args>
-  static bool BindWithArgument(Event<Args...>& event, Object* target, const MethodEntry& method, const Json& argument,
-                               std::string& error) {
+  static bool BindWithArgument(Event<Args...>& event, Object* target, const MethodEntry& method,
+                               const Json& argument, std::string& error) {
     if (!method.withArgument) return false;
     std::function<void(Object*)> call = method.withArgument(argument, error);
     if (!call) return false;

@@ -22,8 +22,7 @@ class FieldList {
 
   explicit FieldList(std::string prefix = {}) : prefix_(std::move(prefix)) {}
 
-  template <class T>
-  FieldList& operator()(const char* key, T& field) {
+  template <class T> FieldList& operator()(const char* key, T& field) {
     std::string name = prefix_ + key;
     if constexpr (IsPlainRecord<T>()) {
       FieldList nested(name + ".");
@@ -35,8 +34,7 @@ class FieldList {
     return *this;
   }
 
-  template <class T>
-  static std::vector<FieldInfo> Of(T& record) {
+  template <class T> static std::vector<FieldInfo> Of(T& record) {
     FieldList list;
     if constexpr (Reflectable<T, FieldList>) ReflectFields(list, record);
     return std::move(list.fields);
@@ -44,49 +42,64 @@ class FieldList {
 
   std::vector<FieldInfo> fields;
 
-  template <class T>
-  static std::string TypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vector2>) return "Vector2";
-    else if constexpr (std::is_same_v<T, Vector3>) return "Vector3";
-    else if constexpr (std::is_same_v<T, Vector4>) return "Vector4";
-    else if constexpr (std::is_same_v<T, Quaternion>) return "Quaternion";
-    else if constexpr (std::is_same_v<T, Color>) return "Color";
-    else if constexpr (std::is_same_v<T, Rect>) return "Rect";
+  template <class T> static std::string TypeName() {
+    if constexpr (std::is_same_v<T, bool>)
+      return "bool";
+    else if constexpr (std::is_enum_v<T>)
+      return "enum";
+    else if constexpr (std::is_integral_v<T>)
+      return "int";
+    else if constexpr (std::is_same_v<T, float>)
+      return "float";
+    else if constexpr (std::is_same_v<T, double>)
+      return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+      return "string";
+    else if constexpr (std::is_same_v<T, Vector2>)
+      return "Vector2";
+    else if constexpr (std::is_same_v<T, Vector3>)
+      return "Vector3";
+    else if constexpr (std::is_same_v<T, Vector4>)
+      return "Vector4";
+    else if constexpr (std::is_same_v<T, Quaternion>)
+      return "Quaternion";
+    else if constexpr (std::is_same_v<T, Color>)
+      return "Color";
+    else if constexpr (std::is_same_v<T, Rect>)
+      return "Rect";
     else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value)
       return "list<" + TypeName<typename T::value_type>() + ">";
-    else if constexpr (detail::IsOptional<T>::value) return "optional<" + TypeName<typename T::value_type>() + ">";
-    else if constexpr (detail::IsRef<T>::value) return "ref";
-    else if constexpr (IsAssetPtr<T>()) return "asset";
-    else if constexpr (std::is_same_v<T, Prefab>) return "prefab";
-    else if constexpr (detail::IsEvent<T>::value) return "event";
-    else return "record";
+    else if constexpr (detail::IsOptional<T>::value)
+      return "optional<" + TypeName<typename T::value_type>() + ">";
+    else if constexpr (detail::IsRef<T>::value)
+      return "ref";
+    else if constexpr (IsAssetPtr<T>())
+      return "asset";
+    else if constexpr (std::is_same_v<T, Prefab>)
+      return "prefab";
+    else if constexpr (detail::IsEvent<T>::value)
+      return "event";
+    else
+      return "record";
   }
 
  private:
-  template <class T>
-  static constexpr bool IsAssetPtr() {
+  template <class T> static constexpr bool IsAssetPtr() {
     if constexpr (detail::IsSharedPtr<T>::value)
       return std::is_base_of_v<Object, typename T::element_type>;
     else
       return false;
   }
-  template <class T>
-  static constexpr bool IsPlainRecord() {
+  template <class T> static constexpr bool IsPlainRecord() {
     return std::is_class_v<T> && !detail::IsVector<T>::value && !detail::IsStdArray<T>::value &&
-           !detail::IsOptional<T>::value && !detail::IsRef<T>::value && !detail::IsSharedPtr<T>::value &&
-           !detail::IsUniquePtr<T>::value && !detail::IsEvent<T>::value && !std::is_same_v<T, Prefab> &&
+           !detail::IsOptional<T>::value && !detail::IsRef<T>::value &&
+           !detail::IsSharedPtr<T>::value && !detail::IsUniquePtr<T>::value &&
+           !detail::IsEvent<T>::value && !std::is_same_v<T, Prefab> &&
            !std::is_same_v<T, std::string> && Reflectable<T, FieldList>;
   }
   static std::string NameOf(const Object* o);
 
-  template <class T>
-  static std::string Value(T& v) {
+  template <class T> static std::string Value(T& v) {
     if constexpr (detail::IsRef<T>::value) {
       return NameOf(v.get());
     } else if constexpr (IsAssetPtr<T>()) {
@@ -96,7 +109,8 @@ class FieldList {
       return v.object() ? NameOf(v.object()) : v.path();
     } else if constexpr (detail::IsEvent<T>::value) {
       std::string s;
-      for (auto& w : EventWiring::Wires(v, -1)) s += (s.empty() ? "" : ", ") + NameOf(w.target.get()) + "." + w.method;
+      for (auto& w : EventWiring::Wires(v, -1))
+        s += (s.empty() ? "" : ", ") + NameOf(w.target.get()) + "." + w.method;
       return std::to_string(v.Count()) + " listener(s)" + (s.empty() ? "" : ": " + s);
     } else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value) {
       std::string s = IndexStep(v.size());
@@ -119,7 +133,8 @@ class FieldList {
       return s;
     } else if constexpr (detail::IsOptional<T>::value) {
       return v ? Value(*v) : "none";
-    } else if constexpr (IsPlainRecord<T>() || detail::IsSharedPtr<T>::value || detail::IsUniquePtr<T>::value) {
+    } else if constexpr (IsPlainRecord<T>() || detail::IsSharedPtr<T>::value ||
+                         detail::IsUniquePtr<T>::value) {
       return "{...}";
     } else {
       SaveContext ctx;

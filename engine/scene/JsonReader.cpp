@@ -20,7 +20,8 @@ std::string LoadContext::Where() const {
   if (objectId > 0)
     add("object " + std::to_string(objectId) + " \"" + objectName + "\"");
   else if (objectIndex >= 0)
-    add("object #" + std::to_string(objectIndex) + (objectName.empty() ? "" : " \"" + objectName + "\""));
+    add("object #" + std::to_string(objectIndex) +
+        (objectName.empty() ? "" : " \"" + objectName + "\""));
   if (!component.empty()) add("component " + component);
   if (!path.empty()) {
     std::string f;
@@ -59,7 +60,8 @@ long long LoadContext::ReadSigned(const Json& j, long long lo, long long hi) con
     v = j.get<long long>();
   } else if (j.is_number_unsigned()) {
     auto u = j.get<unsigned long long>();
-    if (u > static_cast<unsigned long long>(hi)) Fail("the integer " + DescribeJson(j) + " is out of range");
+    if (u > static_cast<unsigned long long>(hi))
+      Fail("the integer " + DescribeJson(j) + " is out of range");
     v = static_cast<long long>(u);
   } else if (j.is_number_float()) {
     double d = j.get<double>();
@@ -90,7 +92,8 @@ unsigned long long LoadContext::ReadUnsigned(const Json& j, unsigned long long h
   return v;
 }
 
-long long LoadContext::ReadEnum(const Json& j, std::type_index type, long long lo, long long hi) const {
+long long LoadContext::ReadEnum(const Json& j, std::type_index type, long long lo,
+                                long long hi) const {
   const EnumNames::Table* names = EnumNames::Find(type);
   if (j.is_string() && names) {
     for (auto& [n, v] : *names)
@@ -112,11 +115,13 @@ double LoadContext::ReadNumber(const Json& j, bool single) const {
   }
   if (!j.is_number()) Expected("a number", j);
   double d = j.get<double>();
-  if (single && std::isfinite(d) && std::fabs(d) > FLT_MAX) Fail("the number " + DescribeJson(j) + " is too large for a float");
+  if (single && std::isfinite(d) && std::fabs(d) > FLT_MAX)
+    Fail("the number " + DescribeJson(j) + " is too large for a float");
   return d;
 }
 
-std::vector<float> LoadContext::ReadFloats(const Json& j, size_t minCount, size_t maxCount, const char* shape) const {
+std::vector<float> LoadContext::ReadFloats(const Json& j, size_t minCount, size_t maxCount,
+                                           const char* shape) const {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) Expected(shape, j);
   std::vector<float> out;
   for (size_t i = 0; i < j.size(); ++i) {
@@ -141,9 +146,12 @@ Color LoadContext::ReadColor(const Json& j) const {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-    for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+    for (size_t i = 1; ok && i < s.size(); ++i)
+      ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
     if (!ok) Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(j));
-    auto byte = [&s](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+    auto byte = [&s](size_t at) {
+      return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
     return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
   }
   auto f = ReadFloats(j, 3, 4, "a colour [r, g, b, a] or \"#RRGGBB\"");
@@ -179,7 +187,8 @@ SceneRefSpec LoadContext::ParseRef(const Json& j) const {
     refDesc.instanceId = id.get<int>();
   }
   if (j.contains("component")) {
-    if (!j["component"].is_string()) Fail("\"component\" must be a type name, got " + DescribeJson(j["component"]));
+    if (!j["component"].is_string())
+      Fail("\"component\" must be a type name, got " + DescribeJson(j["component"]));
     refDesc.component = j["component"].get<std::string>();
     if (refDesc.component != "Transform" && !ComponentRegistry::Find(refDesc.component))
       Fail("unknown component type \"" + refDesc.component + "\" in a reference");
@@ -200,11 +209,13 @@ Object* LoadContext::Resolve(const SceneRefSpec& ref, const std::string& where) 
     return (dynamic_cast<GameObject*>(o) || dynamic_cast<Component*>(o)) ? o : nullptr;
   }
   auto it = objects.find(ref.fileId);
-  if (it == objects.end()) FailAt(where, "no object with id " + std::to_string(ref.fileId) + " in this file");
+  if (it == objects.end())
+    FailAt(where, "no object with id " + std::to_string(ref.fileId) + " in this file");
   GameObject* go = it->second;
   if (ref.component.empty()) return go;
   if (Component* c = ComponentRegistry::FindOn(*go, ref.component, ref.index)) return c;
-  FailAt(where, "object " + std::to_string(ref.fileId) + " \"" + go->name + "\" has no component " + ref.component +
+  FailAt(where, "object " + std::to_string(ref.fileId) + " \"" + go->name + "\" has no component " +
+                    ref.component +
                     (ref.index ? " number " + std::to_string(ref.index) : std::string()));
 }
 
@@ -218,17 +229,21 @@ void LoadContext::CheckInsideAssets(const std::string& path, const char* what) c
 
 std::string LoadContext::AssetPath(const Json& j) const {
   if (!j.is_object() || !j.contains("asset") || j.size() != 1) {
-    if (j.is_object() && j.contains("ref")) Fail("expected an asset {\"asset\": path}, got a reference to a scene object");
+    if (j.is_object() && j.contains("ref"))
+      Fail("expected an asset {\"asset\": path}, got a reference to a scene object");
     Expected("an asset {\"asset\": path}", j);
   }
   const Json& p = j["asset"];
-  if (!p.is_string() || p.get_ref<const std::string&>().empty()) Fail("the asset path must be a string, got " + DescribeJson(p));
+  if (!p.is_string() || p.get_ref<const std::string&>().empty())
+    Fail("the asset path must be a string, got " + DescribeJson(p));
   const std::string& path = p.get_ref<const std::string&>();
   CheckInsideAssets(path, "asset");
   return path;
 }
 
-bool LoadContext::IsInstanceRef(const Json& j) const { return copy && j.is_object() && j.contains("instance"); }
+bool LoadContext::IsInstanceRef(const Json& j) const {
+  return copy && j.is_object() && j.contains("instance");
+}
 
 std::shared_ptr<Object> LoadContext::InstanceAsset(const Json& j) const {
   int id = j["instance"].is_number_integer() ? j["instance"].get<int>() : 0;
@@ -271,21 +286,26 @@ void LoadContext::ReadPrefab(const Json& j, Prefab& prefab) {
   Expected("a template {\"prefab\": path} or {\"ref\": id}", j);
 }
 
-void LoadContext::ParseWire(const Json& j, SceneRefSpec& target, std::string& method, Json& argument) const {
-  const char* shape = "an entry {\"target\": {\"ref\": id, \"component\": \"Type\"}, \"method\": \"Name\"}";
+void LoadContext::ParseWire(const Json& j, SceneRefSpec& target, std::string& method,
+                            Json& argument) const {
+  const char* shape =
+      "an entry {\"target\": {\"ref\": id, \"component\": \"Type\"}, \"method\": \"Name\"}";
   if (!j.is_object() || !j.contains("target") || !j.contains("method")) Expected(shape, j);
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
       Fail("unknown key \"" + it.key() + "\" in an event entry");
   argument = j.contains("argument") ? j["argument"] : Json();
-  if (argument.is_array() || argument.is_object()) Fail("an event argument is a bool, number or string, got " + DescribeJson(argument));
-  if (!j["method"].is_string()) Fail("\"method\" must be a method name, got " + DescribeJson(j["method"]));
+  if (argument.is_array() || argument.is_object())
+    Fail("an event argument is a bool, number or string, got " + DescribeJson(argument));
+  if (!j["method"].is_string())
+    Fail("\"method\" must be a method name, got " + DescribeJson(j["method"]));
   method = j["method"].get<std::string>();
   target = ParseRef(j["target"]);
 }
 
 std::vector<const MethodEntry*> LoadContext::FindMethods(Object* target, const SceneRefSpec& ref,
-                                                         const std::string& method, const std::string& where) const {
+                                                         const std::string& method,
+                                                         const std::string& where) const {
   std::string typeName = ref.component;
   if (typeName.empty()) {
     if (dynamic_cast<GameObject*>(target))

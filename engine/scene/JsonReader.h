@@ -6,16 +6,16 @@
 //   enumerations                                 integers, or names registered with EnumNames
 //   Vector2/3/4                                  [x, y], [x, y, z], [x, y, z, w]
 //   Quaternion                                   Euler degrees [x, y, z] (or [x, y, z, w])
-//   Color                                        [r, g, b] / [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA"
-//   Rect                                         [x, y, width, height]
-//   std::vector<T>, std::array<T, N>             [...]; std::optional<T>: null or the value
-//   records with Reflect                         {...fields}; std::shared_ptr / unique_ptr to a
+//   Color                                        [r, g, b] / [r, g, b, a] or "#RRGGBB" /
+//   "#RRGGBBAA" Rect                                         [x, y, width, height] std::vector<T>,
+//   std::array<T, N>             [...]; std::optional<T>: null or the value records with Reflect
+//   {...fields}; std::shared_ptr / unique_ptr to a
 //                                                record: null or {...} (stored by value)
 //   Ref<GameObject | Transform | component>      {"ref": id} or {"ref": id, "component": "Type"}
 //                                                (+ "index": n for the n-th of that type)
 //   std::shared_ptr<Asset>, Ref<Asset>           {"asset": "glyphsets/Level1.json"}
-//   Prefab                                       {"prefab": "prefabs/GlyphBall.json"} or {"ref": id}
-//   Event<Args...>                               [{"target": {"ref": 12, "component": "WinUI"},
+//   Prefab                                       {"prefab": "prefabs/GlyphBall.json"} or {"ref":
+//   id} Event<Args...>                               [{"target": {"ref": 12, "component": "WinUI"},
 //                                                  "method": "NextLevel"}, ...]; an entry may add
 //                                                "argument": a bool, number or string passed to a
 //                                                one-parameter method instead of the event's
@@ -74,10 +74,11 @@ class LoadContext {
   std::vector<std::string> path;  // "pathSpeed", "[2]", ...
   int ownerId = 0;                // the component whose fields are read
   bool copy = false;              // an in-memory copy (Instantiate of a live object)
-  std::unordered_map<int, std::shared_ptr<Object>>* liveAssets = nullptr;  // copy: assets by instance id
-  std::unordered_map<int, GameObject*> objects;                             // file id -> object
-  std::vector<std::function<void()>> fixups;  // reference resolution, once all objects exist
-  std::vector<std::function<void()>> hooks;   // OnAfterDeserialize, after the fixups
+  std::unordered_map<int, std::shared_ptr<Object>>* liveAssets =
+      nullptr;                                   // copy: assets by instance id
+  std::unordered_map<int, GameObject*> objects;  // file id -> object
+  std::vector<std::function<void()>> fixups;     // reference resolution, once all objects exist
+  std::vector<std::function<void()>> hooks;      // OnAfterDeserialize, after the fixups
 
   // `object 11 "BallChain", component MoveBalls, field "spline"`
   std::string Where() const;
@@ -99,7 +100,8 @@ class LoadContext {
   // Parses one event entry; the method is looked up once the target is known.
   void ParseWire(const Json& j, SceneRefSpec& target, std::string& method, Json& argument) const;
   // The methods of that name of the target's type; fails when there is none.
-  std::vector<const MethodEntry*> FindMethods(Object* target, const SceneRefSpec& ref, const std::string& method,
+  std::vector<const MethodEntry*> FindMethods(Object* target, const SceneRefSpec& ref,
+                                              const std::string& method,
                                               const std::string& where) const;
   // Registered name of a type ("Transform", "GameObject", "MoveBalls"), or "the field's type".
   static std::string TypeLabel(std::type_index type);
@@ -109,7 +111,8 @@ class LoadContext {
   unsigned long long ReadUnsigned(const Json& j, unsigned long long hi) const;
   long long ReadEnum(const Json& j, std::type_index type, long long lo, long long hi) const;
   double ReadNumber(const Json& j, bool single) const;
-  std::vector<float> ReadFloats(const Json& j, size_t minCount, size_t maxCount, const char* shape) const;
+  std::vector<float> ReadFloats(const Json& j, size_t minCount, size_t maxCount,
+                                const char* shape) const;
   Quaternion ReadRotation(const Json& j) const;
   Color ReadColor(const Json& j) const;
   [[noreturn]] void Expected(const char* what, const Json& got) const;
@@ -120,8 +123,7 @@ struct FieldNames {
   static constexpr bool kLoading = false;
   static constexpr bool kSaving = false;
   std::vector<std::string> names;
-  template <class T>
-  FieldNames& operator()(const char* key, T&) {
+  template <class T> FieldNames& operator()(const char* key, T&) {
     names.emplace_back(key);
     return *this;
   }
@@ -135,8 +137,7 @@ class JsonReader {
   JsonReader(const Json& object, LoadContext& ctx, bool allowUnknownKeys = false)
       : object_(object), ctx_(ctx), allowUnknown_(allowUnknownKeys) {}
 
-  template <class T>
-  JsonReader& operator()(const char* key, T& field) {
+  template <class T> JsonReader& operator()(const char* key, T& field) {
     auto it = object_.find(key);
     if (it == object_.end()) return *this;
     used_.emplace_back(key);
@@ -180,8 +181,7 @@ class JsonReader {
     }
   }
 
-  template <class T>
-  static void Read(const Json& j, T& v, LoadContext& ctx);
+  template <class T> static void Read(const Json& j, T& v, LoadContext& ctx);
 
  private:
   template <class T> static void ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx);
@@ -202,19 +202,20 @@ class JsonReader {
 
 template <class> inline constexpr bool kUnsupportedField = false;
 
-template <class T>
-void JsonReader::Read(const Json& j, T& v, LoadContext& ctx) {
+template <class T> void JsonReader::Read(const Json& j, T& v, LoadContext& ctx) {
   if constexpr (std::is_same_v<T, bool>) {
     if (!j.is_boolean()) ctx.Expected("true or false", j);
     v = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
     using U = std::underlying_type_t<T>;
-    v = static_cast<T>(ctx.ReadEnum(j, typeid(T), static_cast<long long>(std::numeric_limits<U>::min()),
+    v = static_cast<T>(ctx.ReadEnum(j, typeid(T),
+                                    static_cast<long long>(std::numeric_limits<U>::min()),
                                     std::is_unsigned_v<U> && sizeof(U) >= sizeof(long long)
                                         ? std::numeric_limits<long long>::max()
                                         : static_cast<long long>(std::numeric_limits<U>::max())));
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-    v = static_cast<T>(ctx.ReadSigned(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    v = static_cast<T>(
+        ctx.ReadSigned(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
   } else if constexpr (std::is_integral_v<T>) {
     v = static_cast<T>(ctx.ReadUnsigned(j, std::numeric_limits<T>::max()));
   } else if constexpr (std::is_same_v<T, float>) {
@@ -259,7 +260,8 @@ void JsonReader::Read(const Json& j, T& v, LoadContext& ctx) {
     }
   } else if constexpr (detail::IsStdArray<T>::value) {
     if (!j.is_array() || j.size() != v.size())
-      ctx.Fail("expected a list of " + std::to_string(v.size()) + " values, got " + DescribeJson(j) +
+      ctx.Fail("expected a list of " + std::to_string(v.size()) + " values, got " +
+               DescribeJson(j) +
                (j.is_array() ? " of " + std::to_string(j.size()) : std::string()));
     for (size_t i = 0; i < v.size(); ++i) ReadElement(j[i], i, v[i], ctx);
   } else if constexpr (detail::IsOptional<T>::value) {
@@ -293,7 +295,8 @@ void JsonReader::Read(const Json& j, T& v, LoadContext& ctx) {
   } else if constexpr (Reflectable<T, JsonReader>) {
     ReadRecord(j, v, ctx);
   } else {
-    static_assert(kUnsupportedField<T>, "this field type cannot be persisted: give it a Reflect function");
+    static_assert(kUnsupportedField<T>,
+                  "this field type cannot be persisted: give it a Reflect function");
   }
 }
 
@@ -306,17 +309,17 @@ T* JsonReader::CastRef(Object* o, const std::string& where, const LoadContext& c
   } else {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
       if (T* t = go->GetComponent<T>()) return t;
-      ctx.FailAt(where, LoadContext::ObjectLabel(go) + " has no component " + LoadContext::TypeLabel(typeid(T)));
+      ctx.FailAt(where, LoadContext::ObjectLabel(go) + " has no component " +
+                            LoadContext::TypeLabel(typeid(T)));
     }
     if (T* t = dynamic_cast<T*>(o)) return t;
     auto* c = static_cast<Component*>(o);
-    ctx.FailAt(where, "the referenced component of " + LoadContext::ObjectLabel(c->gameObject()) + " is not a " +
-                          LoadContext::TypeLabel(typeid(T)));
+    ctx.FailAt(where, "the referenced component of " + LoadContext::ObjectLabel(c->gameObject()) +
+                          " is not a " + LoadContext::TypeLabel(typeid(T)));
   }
 }
 
-template <class T>
-void JsonReader::ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx) {
+template <class T> void JsonReader::ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx) {
   if (j.is_null()) {
     ref = nullptr;
     return;
@@ -326,9 +329,12 @@ void JsonReader::ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx) {
     std::string where = ctx.Where();
     LoadContext* c = &ctx;
     Ref<T>* target = &ref;
-    ctx.fixups.push_back([target, refDesc, where, c] { *target = CastRef<T>(c->Resolve(refDesc, where), where, *c); });
+    ctx.fixups.push_back([target, refDesc, where, c] {
+      *target = CastRef<T>(c->Resolve(refDesc, where), where, *c);
+    });
   } else {
-    static_assert(std::is_base_of_v<Object, T>, "Ref fields hold scene objects, components or assets");
+    static_assert(std::is_base_of_v<Object, T>,
+                  "Ref fields hold scene objects, components or assets");
     if (ctx.IsInstanceRef(j)) {
       ref = dynamic_cast<T*>(ctx.InstanceObject(j));
       return;
@@ -337,8 +343,7 @@ void JsonReader::ReadRef(const Json& j, Ref<T>& ref, LoadContext& ctx) {
   }
 }
 
-template <class T>
-std::shared_ptr<T> JsonReader::ReadAsset(const Json& j, LoadContext& ctx) {
+template <class T> std::shared_ptr<T> JsonReader::ReadAsset(const Json& j, LoadContext& ctx) {
   if (j.is_null()) return nullptr;
   if (ctx.IsInstanceRef(j)) {
     std::shared_ptr<Object> o = ctx.InstanceAsset(j);
@@ -353,8 +358,7 @@ std::shared_ptr<T> JsonReader::ReadAsset(const Json& j, LoadContext& ctx) {
   return asset;
 }
 
-template <class... A>
-void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
+template <class... A> void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
   EventWiring::Forget(&ev);
   if (j.is_null()) return;
   if (!j.is_array()) ctx.Expected("a list of {\"target\", \"method\"} entries", j);
@@ -375,7 +379,8 @@ void JsonReader::ReadEvent(const Json& j, Event<A...>& ev, LoadContext& ctx) {
       bool bound = false;
       std::string error;
       for (const MethodEntry* m : methods) {
-        bound = argument.is_null() ? EventWiring::Bind(*e, t, *m) : EventWiring::BindWithArgument(*e, t, *m, argument, error);
+        bound = argument.is_null() ? EventWiring::Bind(*e, t, *m)
+                                   : EventWiring::BindWithArgument(*e, t, *m, argument, error);
         if (bound) break;
       }
       std::string name = methods.front()->typeName + "." + method;

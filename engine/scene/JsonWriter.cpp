@@ -43,8 +43,8 @@ std::string SaveContext::Where() const {
 
 void SaveContext::Warn(const std::string& message) const {
   std::string w = Where();
-  Debug::LogWarning("scene: " + (file.empty() ? std::string("saving") : file) + ": " + (w.empty() ? "" : w + ": ") +
-                    message);
+  Debug::LogWarning("scene: " + (file.empty() ? std::string("saving") : file) + ": " +
+                    (w.empty() ? "" : w + ": ") + message);
 }
 
 Json SaveContext::ObjectRef(const Object* target, bool minimal) const {
@@ -63,11 +63,13 @@ Json SaveContext::ObjectRef(const Object* target, bool minimal) const {
   if (!component || minimal) return ref;
   std::string type = ComponentRegistry::NameOf(*component);
   if (type.empty()) {
-    Warn("the referenced component of \"" + go->name + "\" has an unregistered type; written as none");
+    Warn("the referenced component of \"" + go->name +
+         "\" has an unregistered type; written as none");
     return nullptr;
   }
   ref["component"] = type;
-  if (int index = type == "Transform" ? 0 : ComponentRegistry::IndexOn(*component); index > 0) ref["index"] = index;
+  if (int index = type == "Transform" ? 0 : ComponentRegistry::IndexOn(*component); index > 0)
+    ref["index"] = index;
   return ref;
 }
 

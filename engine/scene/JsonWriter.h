@@ -41,8 +41,8 @@ class SaveContext {
   std::string Where() const;
   // Something that cannot be written (it is written as null) is logged, not fatal.
   void Warn(const std::string& message) const;
-  // null, {"ref": id}, {"ref": id, "component": "Type"[, "index": n]}, or {"instance": id} in copies.
-  // `minimal`: the target is what {"ref": id} alone resolves to for this field.
+  // null, {"ref": id}, {"ref": id, "component": "Type"[, "index": n]}, or {"instance": id} in
+  // copies. `minimal`: the target is what {"ref": id} alone resolves to for this field.
   Json ObjectRef(const Object* target, bool minimal) const;
   Json AssetRef(const Object* asset, const std::shared_ptr<Object>& keep) const;
   Json PrefabRef(const Prefab& prefab) const;
@@ -55,9 +55,9 @@ class JsonWriter {
 
   JsonWriter(Json& object, SaveContext& ctx) : object_(object), ctx_(ctx) {}
 
-  template <class T>
-  JsonWriter& operator()(const char* key, T& field) {
-    if (object_.contains(key)) throw std::logic_error(std::string("Reflect: field \"") + key + "\" is listed twice");
+  template <class T> JsonWriter& operator()(const char* key, T& field) {
+    if (object_.contains(key))
+      throw std::logic_error(std::string("Reflect: field \"") + key + "\" is listed twice");
     ctx_.path.emplace_back(key);
     Json value = Write(field, ctx_);
     ctx_.path.pop_back();
@@ -67,16 +67,14 @@ class JsonWriter {
   SaveContext& context() { return ctx_; }
 
   // Calls OnBeforeSerialize, then writes the record's fields into `out` (an object).
-  template <class T>
-  static void WriteRecord(T& record, Json& out, SaveContext& ctx) {
+  template <class T> static void WriteRecord(T& record, Json& out, SaveContext& ctx) {
     if constexpr (HasBeforeSerialize<T>) record.OnBeforeSerialize();
     if (!out.is_object()) out = Json::object();
     JsonWriter w(out, ctx);
     if constexpr (Reflectable<T, JsonWriter>) ReflectFields(w, record);
   }
 
-  template <class T>
-  static Json Write(T& v, SaveContext& ctx);
+  template <class T> static Json Write(T& v, SaveContext& ctx);
 
   // Euler degrees [x, y, z] in the plainest form that reads back to exactly this quaternion
   // ([0, 90, 0] rather than [0, 89.99999, 0]); [x, y, z, w] when no Euler form does, and always
@@ -96,8 +94,7 @@ class JsonWriter {
 
 template <class> inline constexpr bool kUnsupportedWriteField = false;
 
-template <class T>
-Json JsonWriter::Write(T& v, SaveContext& ctx) {
+template <class T> Json JsonWriter::Write(T& v, SaveContext& ctx) {
   if constexpr (std::is_same_v<T, bool>) {
     return v;
   } else if constexpr (std::is_enum_v<T>) {
@@ -146,7 +143,8 @@ Json JsonWriter::Write(T& v, SaveContext& ctx) {
     if constexpr (std::is_same_v<E, GameObject>) {
       return ctx.ObjectRef(target, true);
     } else if constexpr (std::is_base_of_v<Component, E>) {
-      bool minimal = target && target->gameObject() && target->gameObject()->template GetComponent<E>() == target;
+      bool minimal = target && target->gameObject() &&
+                     target->gameObject()->template GetComponent<E>() == target;
       return ctx.ObjectRef(target, minimal);
     } else {
       return ctx.AssetRef(target, nullptr);
@@ -176,7 +174,8 @@ Json JsonWriter::Write(T& v, SaveContext& ctx) {
     WriteRecord(v, o, ctx);
     return o;
   } else {
-    static_assert(kUnsupportedWriteField<T>, "this field type cannot be persisted: give it a Reflect function");
+    static_assert(kUnsupportedWriteField<T>,
+                  "this field type cannot be persisted: give it a Reflect function");
   }
 }
 

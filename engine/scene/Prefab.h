@@ -60,11 +60,13 @@ class Prefab {
 // rotation. With a parent the copy goes into the parent's scene, otherwise into the active scene.
 // Returns the copy's root, or null (logged with Debug::LogError; see InstantiateError()).
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 // Clones a live object and its children. References inside the subtree point at the copies,
 // references to anything outside it are kept. Only persisted (reflected) fields are copied.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 // The message of the last failed Instantiate (empty after a success).
 const std::string& InstantiateError();
 

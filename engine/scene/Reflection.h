@@ -32,14 +32,17 @@ template <class T> class Ref;
 template <class... Args> class Event;
 
 template <class T, class A>
-concept HasMemberReflect = requires(T& t, A& a) { t.Reflect(a); };
+concept HasMemberReflect = requires(T& t, A& a) {
+  t.Reflect(a);
+};
 template <class T, class A>
-concept HasFreeReflect = requires(T& t, A& a) { Reflect(a, t); };
+concept HasFreeReflect = requires(T& t, A& a) {
+  Reflect(a, t);
+};
 template <class T, class A>
 concept Reflectable = HasMemberReflect<T, A> || HasFreeReflect<T, A>;
 
-template <class A, class T>
-void ReflectFields(A& archive, T& record) {
+template <class A, class T> void ReflectFields(A& archive, T& record) {
   if constexpr (HasMemberReflect<T, A>)
     record.Reflect(archive);
   else
@@ -47,9 +50,13 @@ void ReflectFields(A& archive, T& record) {
 }
 
 template <class T>
-concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
+concept HasBeforeSerialize = requires(T& t) {
+  t.OnBeforeSerialize();
+};
 template <class T>
-concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+concept HasAfterDeserialize = requires(T& t) {
+  t.OnAfterDeserialize();
+};
 
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
@@ -74,8 +81,7 @@ template <class... A> struct IsEvent<Event<A...>> : std::true_type {};
 class EnumNames {
  public:
   using Table = std::vector<std::pair<std::string, long long>>;
-  template <class E>
-  static void Register(std::initializer_list<std::pair<const char*, E>> names) {
+  template <class E> static void Register(std::initializer_list<std::pair<const char*, E>> names) {
     static_assert(std::is_enum_v<E>);
     Table t;
     for (auto& [n, v] : names) t.emplace_back(n, static_cast<long long>(v));

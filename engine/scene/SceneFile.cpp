@@ -34,7 +34,8 @@ size_t g_fileIdSweepAt = 4096;
 void RememberFileId(int instanceId, int fileId) {
   auto& ids = FileIds();
   if (ids.size() >= g_fileIdSweepAt) {
-    for (auto it = ids.begin(); it != ids.end();) it = Object::IsAlive(it->first) ? std::next(it) : ids.erase(it);
+    for (auto it = ids.begin(); it != ids.end();)
+      it = Object::IsAlive(it->first) ? std::next(it) : ids.erase(it);
     g_fileIdSweepAt = std::max<size_t>(4096, ids.size() * 2);
   }
   ids[instanceId] = fileId;
@@ -44,7 +45,8 @@ std::string g_instantiateError;
 }  // namespace
 
 void SceneFile::AddSection(const std::string& name, Section section) {
-  if (name == "name" || name == "objects") throw std::logic_error("SceneFile: \"" + name + "\" is not a section name");
+  if (name == "name" || name == "objects")
+    throw std::logic_error("SceneFile: \"" + name + "\" is not a section name");
   for (auto& [n, s] : Sections())
     if (n == name) {
       s = std::move(section);
@@ -75,10 +77,10 @@ void SceneFile::Install() {
 namespace detail {
 
 namespace {
-const char* const kObjectKeys[] = {"id", "name", "active", "parent", "layer", "tag", "transform", "components"};
+const char* const kObjectKeys[] = {"id",    "name", "active",    "parent",
+                                   "layer", "tag",  "transform", "components"};
 
-template <class T>
-void ReadKey(const Json& o, const char* key, T& value, LoadContext& ctx) {
+template <class T> void ReadKey(const Json& o, const char* key, T& value, LoadContext& ctx) {
   auto it = o.find(key);
   if (it == o.end()) return;
   ctx.path = {key};
@@ -87,7 +89,8 @@ void ReadKey(const Json& o, const char* key, T& value, LoadContext& ctx) {
 }
 }  // namespace
 
-FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot, bool allowSections) {
+FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
+                            bool allowSections) {
   FileStructure st;
   if (!file.is_object()) ctx.Expected("a JSON object {\"objects\": [...]}", file);
   for (auto it = file.begin(); it != file.end(); ++it) {
@@ -116,16 +119,18 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
     ReadKey(o, "name", e.name, ctx);
     ctx.objectName = e.name;
     auto id = o.find("id");
-    if (id == o.end() || !id->is_number_integer() || id->get<long long>() <= 0 || id->get<long long>() > INT_MAX)
-      ctx.Fail("needs a positive integer \"id\"" + (id == o.end() ? std::string() : ", got " + DescribeJson(*id)));
+    if (id == o.end() || !id->is_number_integer() || id->get<long long>() <= 0 ||
+        id->get<long long>() > INT_MAX)
+      ctx.Fail("needs a positive integer \"id\"" +
+               (id == o.end() ? std::string() : ", got " + DescribeJson(*id)));
     e.id = id->get<int>();
     ctx.objectId = e.id;
     if (auto dup = st.byId.find(e.id); dup != st.byId.end())
-      ctx.Fail("duplicate id " + std::to_string(e.id) + " (also object #" + std::to_string(dup->second) + " \"" +
-               st.objects[dup->second].name + "\")");
+      ctx.Fail("duplicate id " + std::to_string(e.id) + " (also object #" +
+               std::to_string(dup->second) + " \"" + st.objects[dup->second].name + "\")");
     for (auto it = o.begin(); it != o.end(); ++it)
-      if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return it.key() == k; }) ==
-          std::end(kObjectKeys)) {
+      if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
+                       [&](const char* k) { return it.key() == k; }) == std::end(kObjectKeys)) {
         ctx.path = {it.key()};
         ctx.Fail("unknown key");
       }
@@ -160,7 +165,8 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
         if (!c.is_object()) ctx.Expected("a component {\"type\": ...}", c);
         auto type = c.find("type");
         if (type == c.end() || !type->is_string())
-          ctx.Fail("needs a \"type\"" + (type == c.end() ? std::string() : ", got " + DescribeJson(*type)));
+          ctx.Fail("needs a \"type\"" +
+                   (type == c.end() ? std::string() : ", got " + DescribeJson(*type)));
         const std::string& name = type->get_ref<const std::string&>();
         ctx.component = name;
         if (name == "Transform") ctx.Fail("the transform is given by the object's \"transform\"");
@@ -185,12 +191,14 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
       continue;
     }
     auto p = st.byId.find(e.parent);
-    if (p == st.byId.end()) ctx.Fail("parent " + std::to_string(e.parent) + " does not exist in this file");
+    if (p == st.byId.end())
+      ctx.Fail("parent " + std::to_string(e.parent) + " does not exist in this file");
     e.parentIndex = static_cast<long>(p->second);
   }
   for (size_t i = 0; i < n; ++i) {
     std::vector<int> chain{st.objects[i].id};
-    for (long j = st.objects[i].parentIndex; j >= 0; j = st.objects[static_cast<size_t>(j)].parentIndex) {
+    for (long j = st.objects[i].parentIndex; j >= 0;
+         j = st.objects[static_cast<size_t>(j)].parentIndex) {
       chain.push_back(st.objects[static_cast<size_t>(j)].id);
       if (static_cast<size_t>(j) == i || chain.size() > n + 1) {
         ctx.objectIndex = static_cast<int>(i);
@@ -242,7 +250,8 @@ LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
       }
       for (size_t i = 0; i < n; ++i)
         if (st.objects[i].parentIndex >= 0)
-          gos[i]->transform()->SetParent(gos[static_cast<size_t>(st.objects[i].parentIndex)]->transform(), false);
+          gos[i]->transform()->SetParent(
+              gos[static_cast<size_t>(st.objects[i].parentIndex)]->transform(), false);
       for (size_t i = 0; i < n; ++i) {
         const ObjectEntry& e = st.objects[i];
         if (!e.transform) continue;
@@ -308,14 +317,17 @@ LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
         for (auto& [name, section] : Sections()) {
           ctx.section = name;
           auto it = file.find(name);
-          if (auto commit = section.stage(it == file.end() ? nullptr : &*it, ctx)) commits.push_back(std::move(commit));
+          if (auto commit = section.stage(it == file.end() ? nullptr : &*it, ctx))
+            commits.push_back(std::move(commit));
         }
         ctx.section.clear();
         for (auto it = file.begin(); it != file.end(); ++it) {
           if (it.key() == "name" || it.key() == "objects") continue;
-          bool known = std::any_of(Sections().begin(), Sections().end(), [&](auto& s) { return s.first == it.key(); });
+          bool known = std::any_of(Sections().begin(), Sections().end(),
+                                   [&](auto& s) { return s.first == it.key(); });
           if (!known)
-            Debug::LogWarning(req.kind + ": " + req.label + ": section \"" + it.key() + "\" has no handler; ignored");
+            Debug::LogWarning(req.kind + ": " + req.label + ": section \"" + it.key() +
+                              "\" has no handler; ignored");
         }
       }
       for (auto& fix : ctx.fixups) fix();
@@ -369,7 +381,8 @@ void AssignIds(const std::vector<GameObject*>& objects, SaveContext& ctx, bool k
   std::unordered_set<int> used;
   if (keepFileIds)
     for (GameObject* go : objects)
-      if (auto it = FileIds().find(go->GetInstanceID()); it != FileIds().end() && used.insert(it->second).second)
+      if (auto it = FileIds().find(go->GetInstanceID());
+          it != FileIds().end() && used.insert(it->second).second)
         ctx.ids[go] = it->second;
   int next = 0;
   for (int id : used) next = std::max(next, id);
@@ -384,7 +397,8 @@ Json ObjectToJson(GameObject* go, SaveContext& ctx) {
   o["name"] = go->name;
   if (!go->activeSelf()) o["active"] = false;
   Transform* t = go->transform();
-  if (Transform* p = t->parent(); p && ctx.ids.count(p->gameObject())) o["parent"] = ctx.ids.at(p->gameObject());
+  if (Transform* p = t->parent(); p && ctx.ids.count(p->gameObject()))
+    o["parent"] = ctx.ids.at(p->gameObject());
   if (go->layer != 0) o["layer"] = go->layer;
   if (go->tag != "Untagged") o["tag"] = go->tag;
   ctx.objectId = id;
@@ -393,7 +407,8 @@ Json ObjectToJson(GameObject* go, SaveContext& ctx) {
   Vector3 position = t->localPosition(), scale = t->localScale();
   Quaternion rotation = t->localRotation();
   if (!position.ExactlyEquals(Vector3::zero())) tj["position"] = JsonWriter::Write(position, ctx);
-  if (!(rotation.x == 0 && rotation.y == 0 && rotation.z == 0)) tj["rotation"] = JsonWriter::Write(rotation, ctx);
+  if (!(rotation.x == 0 && rotation.y == 0 && rotation.z == 0))
+    tj["rotation"] = JsonWriter::Write(rotation, ctx);
   if (!scale.ExactlyEquals(Vector3::one())) tj["scale"] = JsonWriter::Write(scale, ctx);
   if (!tj.empty()) o["transform"] = std::move(tj);
   Json components = Json::array();
@@ -402,7 +417,8 @@ Json ObjectToJson(GameObject* go, SaveContext& ctx) {
     if (c == t || !Object::IsAlive(c)) continue;
     const ComponentType* type = ComponentRegistry::TypeOf(*c);
     if (!type) {
-      ctx.Warn(std::string("a component of an unregistered type (") + typeid(*c).name() + ") is not saved");
+      ctx.Warn(std::string("a component of an unregistered type (") + typeid(*c).name() +
+               ") is not saved");
       continue;
     }
     Json cj = Json::object();
@@ -519,7 +535,8 @@ GameObject* Clone(GameObject* original, Transform* parent, std::optional<Vector3
 GameObject* FromTemplate(const Prefab& prefab, Transform* parent, std::optional<Vector3> position,
                          std::optional<Quaternion> rotation) {
   if (GameObject* live = prefab.object()) return Clone(live, parent, position, rotation);
-  if (!prefab.data()) return Fail("Instantiate: the template is none (or its object was destroyed)");
+  if (!prefab.data())
+    return Fail("Instantiate: the template is none (or its object was destroyed)");
   if (parent && !Object::IsAlive(parent)) return Fail("Instantiate: the parent does not exist");
   detail::LoadRequest req;
   req.label = prefab.path();
@@ -533,12 +550,18 @@ GameObject* FromTemplate(const Prefab& prefab, Transform* parent, std::optional<
 }
 }  // namespace
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return FromTemplate(prefab, parent, {}, {}); }
-GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  return FromTemplate(prefab, parent, {}, {});
+}
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
   return FromTemplate(prefab, parent, position, rotation);
 }
-GameObject* Instantiate(GameObject* original, Transform* parent) { return Clone(original, parent, {}, {}); }
-GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+  return Clone(original, parent, {}, {});
+}
+GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
   return Clone(original, parent, position, rotation);
 }
 const std::string& InstantiateError() { return g_instantiateError; }

@@ -31,9 +31,12 @@ std::string UtcTimestamp() {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Fail: return "fail";
-    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Fail:
+      return "fail";
+    case ProgressionStatus::Complete:
+      return "complete";
   }
   return "start";
 }

@@ -37,7 +37,8 @@ std::string EnvOrEmpty(const char* name) {
 
 std::string ChosenPath() {
   if (!g_overridePath.empty()) return g_overridePath;
-  if (std::string dir = EnvOrEmpty("GLYPHROLL_DATA_DIR"); !dir.empty()) return StripTrailingSeparators(dir);
+  if (std::string dir = EnvOrEmpty("GLYPHROLL_DATA_DIR"); !dir.empty())
+    return StripTrailingSeparators(dir);
   if (std::string xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty()) {
     return StripTrailingSeparators(xdg) + "/glyphroll";
   }

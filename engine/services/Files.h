@@ -17,7 +17,8 @@ namespace engine {
 // (may be null) on any failure; the old file is then untouched.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* error);
-inline bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error) {
+inline bool WriteFileAtomically(const std::string& path, std::string_view text,
+                                std::string* error) {
   return WriteFileAtomically(path, text.data(), text.size(), error);
 }
 inline bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,

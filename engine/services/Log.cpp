@@ -57,8 +57,9 @@ void OpenLocked(LogState& s) {
   if (error.empty()) s.file = std::fopen(path.c_str(), "a");
   if (!s.file) {
     s.openFailed = true;
-    if (s.toStderr) std::fprintf(stderr, "[error] log: cannot open %s%s%s\n", path.c_str(),
-                 error.empty() ? "" : ": ", error.c_str());
+    if (s.toStderr)
+      std::fprintf(stderr, "[error] log: cannot open %s%s%s\n", path.c_str(),
+                   error.empty() ? "" : ": ", error.c_str());
   }
 }
 
@@ -66,9 +67,12 @@ void OpenLocked(LogState& s) {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -85,7 +89,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.toFile) {
       OpenLocked(s);
       if (s.file) {
-        std::fprintf(s.file, "%s [%s] %s\n", Timestamp().c_str(), LogLevelName(level), text.c_str());
+        std::fprintf(s.file, "%s [%s] %s\n", Timestamp().c_str(), LogLevelName(level),
+                     text.c_str());
         // Flushed per line: the log is most wanted after a crash.
         std::fflush(s.file);
       }

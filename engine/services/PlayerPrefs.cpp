@@ -45,10 +45,14 @@ bool FloatFromJson(const nlohmann::json& j, float* out) {
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
-    if (s == "nan") *out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "inf") *out = std::numeric_limits<float>::infinity();
-    else if (s == "-inf") *out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "nan")
+      *out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "inf")
+      *out = std::numeric_limits<float>::infinity();
+    else if (s == "-inf")
+      *out = -std::numeric_limits<float>::infinity();
+    else
+      return false;
     return true;
   }
   return false;
@@ -127,8 +131,7 @@ Store& Loaded() {
   return s;
 }
 
-template <class T>
-T Get(const std::string& key, T defaultValue) {
+template <class T> T Get(const std::string& key, T defaultValue) {
   Store& s = Loaded();
   auto it = s.values.find(key);
   if (it == s.values.end()) return defaultValue;
@@ -146,7 +149,9 @@ void Set(const std::string& key, Value value) {
 
 std::string PlayerPrefs::filePath() { return Application::persistentDataPath() + "/" + kFileName; }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  return Get<int>(key, defaultValue);
+}
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   return Get<float>(key, defaultValue);
@@ -175,9 +180,12 @@ bool PlayerPrefs::Save() {
   if (!s.dirty) return true;
   nlohmann::json entries = nlohmann::json::object();
   for (const auto& [key, value] : s.values) {
-    if (const int* i = std::get_if<int>(&value)) entries[key] = {{"int", *i}};
-    else if (const float* f = std::get_if<float>(&value)) entries[key] = {{"float", FloatToJson(*f)}};
-    else entries[key] = {{"string", std::get<std::string>(value)}};
+    if (const int* i = std::get_if<int>(&value))
+      entries[key] = {{"int", *i}};
+    else if (const float* f = std::get_if<float>(&value))
+      entries[key] = {{"float", FloatToJson(*f)}};
+    else
+      entries[key] = {{"string", std::get<std::string>(value)}};
   }
   nlohmann::json doc = {{"version", 1}, {"entries", std::move(entries)}};
   // Keys and strings may hold any bytes; replace invalid UTF-8 rather than throw.

@@ -6,26 +6,33 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159274f;
-constexpr float kBack = 1.70158f;          // the usual 10 % overshoot
+constexpr float kBack = 1.70158f;  // the usual 10 % overshoot
 constexpr float kBackInOut = kBack * 1.525f;
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2.0f);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::OutSine:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2.0f);
     case Ease::InOutQuad: {
       float u = t * 2.0f;
       if (u < 1.0f) return 0.5f * u * u;
       u -= 1.0f;
       return -0.5f * (u * (u - 2.0f) - 1.0f);
     }
-    case Ease::InCubic: return t * t * t;
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       float u = t - 1.0f;
       return u * u * u + 1.0f;
@@ -36,7 +43,8 @@ float EaseValue(Ease ease, float t) {
       u -= 2.0f;
       return 0.5f * (u * u * u + 2.0f);
     }
-    case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
+    case Ease::InBack:
+      return t * t * ((kBack + 1.0f) * t - kBack);
     case Ease::OutBack: {
       float u = t - 1.0f;
       return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;

@@ -12,7 +12,9 @@ Sequence Sequence::Create() {
   return Sequence(core);
 }
 
-detail::SequenceCore* Sequence::seq() const { return static_cast<detail::SequenceCore*>(core_.get()); }
+detail::SequenceCore* Sequence::seq() const {
+  return static_cast<detail::SequenceCore*>(core_.get());
+}
 
 bool Sequence::Adopt(const Tween& t) {
   if (!core_ || core_->killed) return false;

@@ -157,7 +157,9 @@ void SequenceCore::ApplyPosition(float p) {
         targetLost = true;
         return;
       }
-      items[i].state = p < items[i].start ? State::Idle : (local >= items[i].length ? State::Done : State::Running);
+      items[i].state = p < items[i].start
+                           ? State::Idle
+                           : (local >= items[i].length ? State::Done : State::Running);
     }
   }
   lastPos_ = p;
@@ -230,7 +232,8 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     t->Advance(t->unscaledTime ? unscaledDt : scaledDt);
     if (t->targetLost) t->killed = true;
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
+  std::erase_if(tweens_,
+                [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
 }
 
 std::vector<std::shared_ptr<TweenCore>> TweenManager::Find(const TweenId& id) const {
@@ -257,27 +260,29 @@ namespace {
 float LerpFloat(float a, float b, float t) { return a + (b - a) * t; }
 Vector3 LerpVector(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 Color LerpColor(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 }  // namespace
 
-Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-                const Object* target) {
+Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                float duration, const Object* target) {
   return Make<float>(std::move(getter), std::move(setter), to, duration, target, LerpFloat);
 }
 
-Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration,
-                const Object* target) {
+Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
+                float duration, const Object* target) {
   return Make<Vector3>(std::move(getter), std::move(setter), to, duration, target, LerpVector);
 }
 
-Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration,
-                const Object* target) {
+Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
+                float duration, const Object* target) {
   return Make<Color>(std::move(getter), std::move(setter), to, duration, target, LerpColor);
 }
 
 Tween Tween::Scale(Transform* t, Vector3 to, float duration) {
-  return To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, to, duration, t);
+  return To([t] { return t->localScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, to, duration,
+            t);
 }
 
 Tween Tween::Move(Transform* t, Vector3 to, float duration) {
@@ -285,7 +290,8 @@ Tween Tween::Move(Transform* t, Vector3 to, float duration) {
 }
 
 Tween Tween::LocalMove(Transform* t, Vector3 to, float duration) {
-  return To([t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, to, duration, t);
+  return To([t] { return t->localPosition(); }, [t](Vector3 p) { t->SetLocalPosition(p); }, to,
+            duration, t);
 }
 
 Tween& Tween::SetEase(Ease ease) {

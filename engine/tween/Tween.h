@@ -1,9 +1,10 @@
 #pragma once
 // Tweens: values animated over time, advanced once per frame after LateUpdate.
 //
-//   Tween::Fade(image, 0.0f, 0.1f).SetUpdate(true).SetId(panel).OnComplete([=] { panel->SetActive(false); });
-//   Tween::Kill(panel);                       // cancels without calling the completion callback
-//   Sequence::Create().Append(Tween::Scale(arrow, 0.6f, 0.5f)).Append(Tween::Scale(arrow, 0.5f, 0.5f))
+//   Tween::Fade(image, 0.0f, 0.1f).SetUpdate(true).SetId(panel).OnComplete([=] {
+//   panel->SetActive(false); }); Tween::Kill(panel);                       // cancels without
+//   calling the completion callback Sequence::Create().Append(Tween::Scale(arrow, 0.6f,
+//   0.5f)).Append(Tween::Scale(arrow, 0.5f, 0.5f))
 //       .SetLoops(-1);
 //
 // A tween starts playing when it is made; it captures its start value the first time it plays
@@ -33,22 +34,22 @@ class Tween {
 
   // Animates any float, Vector3 or Color through a getter and a setter. With `target`, the tween
   // stops silently once that object is destroyed.
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-                  const Object* target = nullptr);
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                  float duration, const Object* target = nullptr);
   static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
                   float duration, const Object* target = nullptr);
-  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration,
-                  const Object* target = nullptr);
+  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
+                  float duration, const Object* target = nullptr);
 
   // Fades the alpha of anything with color()/SetColor(Color) (images, text labels) or with
   // alpha()/SetAlpha(float) (canvas groups) to `toAlpha` over `duration` seconds.
-  template <class G>
-  static Tween Fade(G* graphic, float toAlpha, float duration);
+  template <class G> static Tween Fade(G* graphic, float toAlpha, float duration);
   // Tweens the whole colour (alpha included).
-  template <class G>
-  static Tween ColorTo(G* graphic, Color to, float duration);
+  template <class G> static Tween ColorTo(G* graphic, Color to, float duration);
   // Uniform scale of a transform to (s, s, s); or to any local scale.
-  static Tween Scale(Transform* t, float to, float duration) { return Scale(t, Vector3{to, to, to}, duration); }
+  static Tween Scale(Transform* t, float to, float duration) {
+    return Scale(t, Vector3{to, to, to}, duration);
+  }
   static Tween Scale(Transform* t, Vector3 to, float duration);
   // World position / local position of a transform.
   static Tween Move(Transform* t, Vector3 to, float duration);
@@ -90,7 +91,8 @@ class Tween {
   float Duration() const { return core_ ? core_->duration : 0.0f; }
   const TweenId& id() const;
 
-  // Every top-level tween tagged `id`: killed (completed first if asked) / completed. Returns how many.
+  // Every top-level tween tagged `id`: killed (completed first if asked) / completed. Returns how
+  // many.
   static int Kill(const TweenId& id, bool complete = false);
   static int Complete(const TweenId& id);
   static int KillAll(bool complete = false);
@@ -126,23 +128,25 @@ Tween Tween::Make(std::function<T()> getter, std::function<void(T)> setter, T to
   return Tween(core);
 }
 
-template <class G>
-Tween Tween::Fade(G* graphic, float toAlpha, float duration) {
+template <class G> Tween Tween::Fade(G* graphic, float toAlpha, float duration) {
   static_assert(std::is_base_of_v<Object, G>, "fades animate engine objects");
-  if constexpr (requires(G* g) { g->alpha(); g->SetAlpha(0.0f); }) {
-    return To([graphic] { return graphic->alpha(); }, [graphic](float a) { graphic->SetAlpha(a); }, toAlpha,
-              duration, graphic);
+  if constexpr (requires(G * g) {
+                  g->alpha();
+                  g->SetAlpha(0.0f);
+                }) {
+    return To([graphic] { return graphic->alpha(); }, [graphic](float a) { graphic->SetAlpha(a); },
+              toAlpha, duration, graphic);
   } else {
     return To([graphic] { return graphic->color().a; },
-              [graphic](float a) { graphic->SetColor(graphic->color().WithAlpha(a)); }, toAlpha, duration, graphic);
+              [graphic](float a) { graphic->SetColor(graphic->color().WithAlpha(a)); }, toAlpha,
+              duration, graphic);
   }
 }
 
-template <class G>
-Tween Tween::ColorTo(G* graphic, Color to, float duration) {
+template <class G> Tween Tween::ColorTo(G* graphic, Color to, float duration) {
   static_assert(std::is_base_of_v<Object, G>, "colour tweens animate engine objects");
-  return To([graphic] { return graphic->color(); }, [graphic](Color c) { graphic->SetColor(c); }, to, duration,
-            graphic);
+  return To([graphic] { return graphic->color(); }, [graphic](Color c) { graphic->SetColor(c); },
+            to, duration, graphic);
 }
 
 }  // namespace engine

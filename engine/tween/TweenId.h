@@ -11,10 +11,10 @@ namespace engine {
 class TweenId {
  public:
   TweenId() = default;
-  TweenId(int value) : kind_(Kind::Number), number_(value) {}  // NOLINT
-  TweenId(int64_t value) : kind_(Kind::Number), number_(value) {}  // NOLINT
+  TweenId(int value) : kind_(Kind::Number), number_(value) {}                // NOLINT
+  TweenId(int64_t value) : kind_(Kind::Number), number_(value) {}            // NOLINT
   TweenId(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}  // NOLINT
-  TweenId(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}  // NOLINT
+  TweenId(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}   // NOLINT
   // A null object gives the empty id.
   TweenId(const Object* obj)  // NOLINT
       : kind_(obj ? Kind::Object : Kind::None), number_(obj ? obj->GetInstanceID() : 0) {}

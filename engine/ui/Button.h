@@ -15,8 +15,7 @@ class Button : public Selectable, public IPointerClickHandler {
   // Clicks the button from code (as a tap would), if it is active and interactable.
   void Press();
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     Selectable::Reflect(a);
     a("onClick", onClick);
   }

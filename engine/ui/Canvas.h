@@ -59,8 +59,7 @@ class Canvas : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("renderMode", renderMode);
     a("sortingOrder", sortingOrder);
     a("faceCamera", faceCamera);

@@ -5,8 +5,7 @@
 namespace engine {
 
 namespace {
-template <class F>
-void ForEachGroup(const GameObject* go, F fn) {
+template <class F> void ForEachGroup(const GameObject* go, F fn) {
   for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     bool stop = false;
     for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {

@@ -22,8 +22,7 @@ class CanvasGroup : public Behaviour {
   static bool AllowsRaycasts(const GameObject* go);
   static bool AllowsInteraction(const GameObject* go);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("alpha", alpha_);
     a("interactable", interactable);
     a("blocksRaycasts", blocksRaycasts);

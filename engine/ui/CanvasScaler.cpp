@@ -10,7 +10,8 @@ namespace engine {
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
   constexpr float kMin = 1e-4f;
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, kMin);
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+    return 1.0f;
   // Blending the logarithms keeps a 2x wider, 2x shorter screen at scale 1 for match 0.5.
   float w = std::log2(screen.x / referenceResolution.x);
   float h = std::log2(screen.y / referenceResolution.y);

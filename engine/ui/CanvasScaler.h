@@ -12,16 +12,16 @@ class CanvasScaler : public Component {
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  float scaleFactor = 1.0f;                  // ConstantPixelSize: pixels per canvas unit
-  Vector2 referenceResolution{1080, 1920};   // ScaleWithScreenSize: the layout's design size (portrait)
-  float matchWidthOrHeight = 0.0f;           // 0: match the width, 1: the height (blended in log space)
-  float dynamicPixelsPerUnit = 1.0f;         // world-space canvases: text raster pixels per unit
+  float scaleFactor = 1.0f;  // ConstantPixelSize: pixels per canvas unit
+  Vector2 referenceResolution{1080,
+                              1920};  // ScaleWithScreenSize: the layout's design size (portrait)
+  float matchWidthOrHeight = 0.0f;    // 0: match the width, 1: the height (blended in log space)
+  float dynamicPixelsPerUnit = 1.0f;  // world-space canvases: text raster pixels per unit
 
   // Pixels per canvas unit on a screen of `screen` pixels (never below a tiny positive value).
   float ComputeScaleFactor(Vector2 screen) const;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("uiScaleMode", uiScaleMode);
     a("scaleFactor", scaleFactor);
     a("referenceResolution", referenceResolution);

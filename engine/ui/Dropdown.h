@@ -17,10 +17,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
  public:
   struct OptionData {
     std::string text;
-    template <class Archive>
-    void Reflect(Archive& a) {
-      a("text", text);
-    }
+    template <class Archive> void Reflect(Archive& a) { a("text", text); }
   };
 
   std::vector<OptionData> options;
@@ -52,8 +49,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void OnDisable() override;
   void OnDestroy() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     Selectable::Reflect(a);
     a("options", options);
     a("value", value_);

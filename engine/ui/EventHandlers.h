@@ -81,23 +81,20 @@ class IDropHandler {
 class ExecuteEvents {
  public:
   // Whether `go` has an active, enabled component implementing H.
-  template <class H>
-  static bool CanHandle(const GameObject* go) {
+  template <class H> static bool CanHandle(const GameObject* go) {
     if (!go || !Object::IsAlive(go) || !go->activeInHierarchy()) return false;
     for (auto& c : go->components())
       if (Usable<H>(c.get())) return true;
     return false;
   }
   // The first object from `go` up through its parents that handles H.
-  template <class H>
-  static GameObject* GetEventHandler(GameObject* go) {
+  template <class H> static GameObject* GetEventHandler(GameObject* go) {
     for (Transform* t = go && Object::IsAlive(go) ? go->transform() : nullptr; t; t = t->parent())
       if (CanHandle<H>(t->gameObject())) return t->gameObject();
     return nullptr;
   }
   // Calls `fn` on every H component of `go`; returns whether there was one.
-  template <class H, class F>
-  static bool Execute(GameObject* go, F fn) {
+  template <class H, class F> static bool Execute(GameObject* go, F fn) {
     if (!go || !Object::IsAlive(go)) return false;
     std::vector<std::pair<int, Component*>> targets;
     for (auto& c : go->components())
@@ -108,16 +105,14 @@ class ExecuteEvents {
   }
   // Execute on GetEventHandler<H>(go); returns the object that handled it (none if the handler
   // destroyed it).
-  template <class H, class F>
-  static Ref<GameObject> ExecuteHierarchy(GameObject* go, F fn) {
+  template <class H, class F> static Ref<GameObject> ExecuteHierarchy(GameObject* go, F fn) {
     Ref<GameObject> target = GetEventHandler<H>(go);
     if (target) Execute<H>(target.get(), fn);
     return target;
   }
 
  private:
-  template <class H>
-  static bool Usable(Component* c) {
+  template <class H> static bool Usable(Component* c) {
     if (!dynamic_cast<H*>(c) || !Object::IsAlive(c)) return false;
     if (auto* b = dynamic_cast<Behaviour*>(c)) return b->isActiveAndEnabled();
     return true;

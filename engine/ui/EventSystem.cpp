@@ -47,7 +47,8 @@ void EventSystem::EnsureRegistered() {
   };
   auto token = std::make_shared<Token>();
   es.hooked_ = true;
-  Runtime::Instance().AddHook(Runtime::Phase::UIEvents, &es, [token] { EventSystem::current().Process(); });
+  Runtime::Instance().AddHook(Runtime::Phase::UIEvents, &es,
+                              [token] { EventSystem::current().Process(); });
 }
 
 void EventSystem::Reset() {
@@ -74,7 +75,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::InjectPointer(int pointerId, Vector2 position, bool down) {
   if (pointerId > -1 || pointerId < -3) {
-    Debug::LogWarning("ui: InjectPointer takes the mouse pointers -1, -2 and -3; fingers come from the backend");
+    Debug::LogWarning(
+        "ui: InjectPointer takes the mouse pointers -1, -2 and -3; fingers come from the backend");
     return;
   }
   Input::FeedPointerPosition(position);
@@ -101,10 +103,15 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
       if (!g->raycastTarget || !CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
       if (!g->Raycast(screen, cam)) continue;
       Vector3 world;
-      RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), screen, cam, world);
+      RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), screen, cam,
+                                                               world);
       float distance = cam ? Vector3::Distance(cam->transform()->position(), world) : 0.0f;
-      hits.push_back({{g->gameObject(), g, canvas, cam, world, screen}, overlay, canvas->sortingOrder,
-                      canvas->enableOrder(), distance, i});
+      hits.push_back({{g->gameObject(), g, canvas, cam, world, screen},
+                      overlay,
+                      canvas->sortingOrder,
+                      canvas->enableOrder(),
+                      distance,
+                      i});
     }
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
@@ -141,7 +148,8 @@ void EventSystem::ProcessPrimary() {
   bool touchAtPointer = false;
   for (const Touch& t : Input::touches())
     if (t.position.ExactlyEquals(pos)) touchAtPointer = true;
-  bool anyDown = Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(2);
+  bool anyDown =
+      Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(2);
   if (touchAtPointer)
     lastWasTouch_ = true;
   else if (lastWasTouch_ && (!pos.ExactlyEquals(lastMousePosition_) || anyDown))
@@ -154,18 +162,21 @@ void EventSystem::ProcessPrimary() {
 
   Pointer& left = State(-1);
   Track(left, pos, hit);
-  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
+  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0),
+             held = Input::GetMouseButton(0);
   // A mouse hovers all the time, a finger only while it touches.
   if (!touchMode || held || down) HandleEnterExit(left.data, hit.gameObject.get());
   ProcessButton(left.data, down, up, held);
-  if (touchMode && up && !held) HandleEnterExit(left.data, nullptr);  // the finger lifted: it leaves
+  if (touchMode && up && !held)
+    HandleEnterExit(left.data, nullptr);  // the finger lifted: it leaves
 
   for (int b = 1; b <= 2; ++b) {
     Pointer& p = State(-1 - b);
     Track(p, pos, hit);
     p.data.button = static_cast<PointerEventData::InputButton>(b);
     p.data.pointerEnter = left.data.pointerEnter;
-    ProcessButton(p.data, Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b), Input::GetMouseButton(b));
+    ProcessButton(p.data, Input::GetMouseButtonDown(b), Input::GetMouseButtonUp(b),
+                  Input::GetMouseButton(b));
   }
 }
 
@@ -221,8 +232,9 @@ void EventSystem::Press(PointerEventData& d) {
 
   GameObject* over = d.pointerCurrentRaycast.gameObject.get();
   GameObject* pressed =
-      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); })
-          .get();
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) {
+        h.OnPointerDown(d);
+      }).get();
   over = d.pointerCurrentRaycast.gameObject.get();  // a handler may have destroyed it
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
 
@@ -242,10 +254,13 @@ void EventSystem::Press(PointerEventData& d) {
 }
 
 void EventSystem::Release(PointerEventData& d) {
-  ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
+  ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(),
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(
+      d.pointerCurrentRaycast.gameObject.get());
   if (d.pointerPress && d.pointerPress.get() == clickHandler && d.eligibleForClick)
-    ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    ExecuteEvents::Execute<IPointerClickHandler>(
+        clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
   if (d.pointerDrag && d.dragging)
     ExecuteEvents::ExecuteHierarchy<IDropHandler>(d.pointerCurrentRaycast.gameObject.get(),
                                                   [&](IDropHandler& h) { h.OnDrop(d); });
@@ -253,7 +268,8 @@ void EventSystem::Release(PointerEventData& d) {
   d.pointerPress = nullptr;
   d.rawPointerPress = nullptr;
   if (d.pointerDrag && d.dragging)
-    ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.get(),
+                                            [&](IEndDragHandler& h) { h.OnEndDrag(d); });
   d.dragging = false;
   d.pointerDrag = nullptr;
 }
@@ -262,20 +278,24 @@ void EventSystem::DragStep(PointerEventData& d) {
   if (!d.pointerDrag) return;
   if (!d.dragging && d.IsPointerMoving()) {
     float threshold = static_cast<float>(pixelDragThreshold);
-    if (!d.useDragThreshold || (d.position - d.pressPosition).sqrMagnitude() >= threshold * threshold) {
-      ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+    if (!d.useDragThreshold ||
+        (d.position - d.pressPosition).sqrMagnitude() >= threshold * threshold) {
+      ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.get(),
+                                                [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
       d.dragging = true;
     }
   }
   if (d.dragging && d.IsPointerMoving() && d.pointerDrag) {
     if (d.pointerPress != d.pointerDrag) {
       // The press became a drag of another object: the pressed one lets go without a click.
-      ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+      ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.get(),
+                                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
       d.eligibleForClick = false;
       d.pointerPress = nullptr;
       d.rawPointerPress = nullptr;
     }
-    ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+    ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.get(),
+                                         [&](IDragHandler& h) { h.OnDrag(d); });
   }
 }
 
@@ -287,7 +307,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     auto hovered = std::move(d.hovered);
     d.hovered.clear();
     for (auto& h : hovered)
-      ExecuteEvents::Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+      ExecuteEvents::Execute<IPointerExitHandler>(
+          h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     newEnter = target.get();  // an exit handler may have destroyed it
     if (!newEnter) {
       d.pointerEnter = nullptr;
@@ -302,7 +323,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     for (Transform* t = old->transform(); t; t = t->parent()) {
       GameObject* go = t->gameObject();
       if (go == common) break;
-      ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+      ExecuteEvents::Execute<IPointerExitHandler>(
+          go, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
       std::erase_if(d.hovered, [go](const Ref<GameObject>& h) { return !h || h.get() == go; });
       if (!Object::IsAlive(oldId)) break;  // an exit handler destroyed the chain
     }
@@ -318,7 +340,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     GameObject* go = t->gameObject();
     if (go == common) break;
     d.hovered.push_back(go);
-    ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
+    ExecuteEvents::Execute<IPointerEnterHandler>(
+        go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
     if (!Object::IsAlive(newId)) break;
   }
 }

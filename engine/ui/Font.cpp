@@ -27,7 +27,7 @@
 namespace engine {
 
 namespace {
-constexpr int kPad = 1;            // empty pixels around each glyph, so bilinear sampling can't bleed
+constexpr int kPad = 1;  // empty pixels around each glyph, so bilinear sampling can't bleed
 constexpr int kStartSize = 512;
 constexpr int kMaxSize = 4096;
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -54,7 +54,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   };
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot open file");
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (data.size() < 12) return fail("not a TrueType font");
   std::shared_ptr<Font> font(new Font());
   font->impl_ = std::make_unique<Impl>();
@@ -108,8 +109,8 @@ float Font::Kerning(int glyphA, int glyphB, int pixelSize) const {
 
 Rect Font::GlyphUV(const Glyph& g) const {
   float w = static_cast<float>(atlas_->width()), h = static_cast<float>(atlas_->height());
-  return {static_cast<float>(g.atlasX) / w, static_cast<float>(g.atlasY) / h, static_cast<float>(g.width) / w,
-          static_cast<float>(g.height) / h};
+  return {static_cast<float>(g.atlasX) / w, static_cast<float>(g.atlasY) / h,
+          static_cast<float>(g.width) / w, static_cast<float>(g.height) / h};
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -189,7 +190,8 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, int pixelSize) {
       stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, s, s, index);
       for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
-          uint8_t a = bitmap[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+          uint8_t a =
+              bitmap[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
           // Bitmap row 0 is the glyph's top: the highest atlas row of its cell.
           atlas_->SetPixel32(x + col, y + (h - 1 - row), Color32{255, 255, 255, a});
         }

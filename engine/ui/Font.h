@@ -29,8 +29,8 @@ class Font : public Object {
 
   // One glyph at a pixel size. Pixels, y up, relative to the pen on the baseline.
   struct Glyph {
-    int index = 0;            // glyph index in the font (0: missing glyph box)
-    float advance = 0;        // pen advance
+    int index = 0;                         // glyph index in the font (0: missing glyph box)
+    float advance = 0;                     // pen advance
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box (y0 bottom, y1 top)
     int atlasX = 0, atlasY = 0, width = 0, height = 0;  // in the atlas, origin bottom-left
     bool hasBitmap() const { return width > 0 && height > 0; }

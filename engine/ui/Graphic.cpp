@@ -75,10 +75,12 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
-  return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera);
+  return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint,
+                                                            eventCamera);
 }
 
-void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha,
+                             bool useRGB) {
   const TweenId id = "ui.crossfade." + std::to_string(GetInstanceID());
   Tween::Kill(id);
   if (!useRGB && !useAlpha) return;
@@ -90,7 +92,8 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     rendererColor_ = goal;
     return;
   }
-  Tween::To([this] { return rendererColor_; }, [this](Color c) { rendererColor_ = c; }, goal, duration, this)
+  Tween::To([this] { return rendererColor_; }, [this](Color c) { rendererColor_ = c; }, goal,
+            duration, this)
       .SetEase(Ease::Linear)
       .SetUpdate(ignoreTimeScale)
       .SetId(id);

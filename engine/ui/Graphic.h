@@ -53,7 +53,8 @@ class Graphic : public Behaviour {
   // Animates the canvas-renderer colour toward `target` over `duration` seconds (game time, or
   // real time with ignoreTimeScale); without useAlpha the alpha stays, without useRGB only the
   // alpha moves. A new cross-fade replaces the running one.
-  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha,
+                      bool useRGB = true);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
   // Whether a screen point hits this graphic: by default, inside its rectangle.
@@ -63,8 +64,7 @@ class Graphic : public Behaviour {
   void OnEnable() override { SetVerticesDirty(); }
   void OnDisable() override { SetVerticesDirty(); }
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("color", color_);
     a("raycastTarget", raycastTarget);
     a("material", material_);

@@ -41,8 +41,7 @@ class Image : public Graphic {
 
   Texture2D* mainTexture() const override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     Graphic::Reflect(a);
     a("sprite", sprite_);
     a("shape", shape_);

@@ -19,7 +19,7 @@ struct RaycastResult {
   Ref<GameObject> gameObject;
   Ref<Graphic> graphic;
   Ref<Canvas> canvas;
-  Ref<Camera> camera;    // the canvas's event camera; none for overlay canvases
+  Ref<Camera> camera;  // the canvas's event camera; none for overlay canvases
   Vector3 worldPosition;
   Vector2 screenPosition;
   bool valid() const { return static_cast<bool>(gameObject); }

@@ -85,7 +85,8 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMax_ = {1, 1};
   sizeDelta_ = {-(left + right), -(bottom + top)};
   // With the anchors at the edges the pivot's place moves by the insets weighted by the pivot.
-  anchoredPosition_ = {left * (1.0f - pivot_.x) - right * pivot_.x, bottom * (1.0f - pivot_.y) - top * pivot_.y};
+  anchoredPosition_ = {left * (1.0f - pivot_.x) - right * pivot_.x,
+                       bottom * (1.0f - pivot_.y) - top * pivot_.y};
   ApplyLayout();
 }
 

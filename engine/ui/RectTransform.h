@@ -9,10 +9,10 @@
 // in step. A UI object whose parent has no RectTransform lays out against an empty rectangle
 // at the parent's origin: its anchoredPosition is its local position and its size is sizeDelta.
 //
-//   anchor reference = parent.rect.min + parent.rect.size * (anchorMin + (anchorMax - anchorMin) * pivot)
-//   local position   = anchor reference + anchoredPosition
-//   size             = parent.rect.size * (anchorMax - anchorMin) + sizeDelta
-//   rect             = (-pivot * size, size)      (local, relative to the pivot)
+//   anchor reference = parent.rect.min + parent.rect.size * (anchorMin + (anchorMax - anchorMin) *
+//   pivot) local position   = anchor reference + anchoredPosition size             =
+//   parent.rect.size * (anchorMax - anchorMin) + sizeDelta rect             = (-pivot * size, size)
+//   (local, relative to the pivot)
 //
 // Depends on engine/core (Component, Transform).
 #include <string>
@@ -67,8 +67,7 @@ class RectTransform : public Component {
   // Writes the layout into the Transform of this object and of every UI object below it.
   void ApplyLayout();
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("anchorMin", anchorMin_);
     a("anchorMax", anchorMax_);
     a("pivot", pivot_);

@@ -23,7 +23,8 @@ class RectTransformUtility {
   static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector3& worldPoint);
   // Whether the screen point falls inside the rectangle (min edges inclusive, max exclusive).
-  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint, const Camera* camera);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                           const Camera* camera);
   // The ray a screen point casts: from the camera, or straight into the screen without one.
   static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);

@@ -18,8 +18,7 @@ struct ColorBlock {
   float colorMultiplier = 1.0f;
   float fadeDuration = 0.1f;  // seconds
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("normalColor", normalColor);
     a("highlightedColor", highlightedColor);
     a("pressedColor", pressedColor);
@@ -54,8 +53,7 @@ class Selectable : public Behaviour,
   void OnPointerEnter(PointerEventData& eventData) override;
   void OnPointerExit(PointerEventData& eventData) override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("interactable", interactable_);
     a("targetGraphic", targetGraphic_);
     a("colors", colors);

@@ -34,7 +34,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::SetRange(float minValue, float maxValue) {
   minValue_ = minValue;
@@ -87,7 +89,8 @@ void Slider::UpdateDrag(const PointerEventData& e) {
   if (!area) area = GetComponent<RectTransform>();
   if (!area) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, e.pressEventCamera.get(), local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position,
+                                                                e.pressEventCamera.get(), local))
     return;
   Rect r = area->rect();
   int axis = horizontal() ? 0 : 1;

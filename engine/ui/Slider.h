@@ -39,8 +39,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnDrag(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     Selectable::Reflect(a);
     a("fillRect", fillRect_);
     a("handleRect", handleRect_);
@@ -58,8 +57,12 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& e);
-  bool horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
-  bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+  bool horizontal() const {
+    return direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+  }
+  bool reversed() const {
+    return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+  }
 
   Ref<RectTransform> fillRect_, handleRect_;
   float minValue_ = 0, maxValue_ = 1, value_ = 0;

@@ -8,7 +8,8 @@ namespace engine {
 
 Sprite::Sprite(std::shared_ptr<Texture2D> texture, Vector4 border)
     : owned_(std::move(texture)), texture_(owned_.get()), border_(border) {
-  if (owned_) rect_ = {0, 0, static_cast<float>(owned_->width()), static_cast<float>(owned_->height())};
+  if (owned_)
+    rect_ = {0, 0, static_cast<float>(owned_->width()), static_cast<float>(owned_->height())};
   name = "Sprite";
 }
 
@@ -20,7 +21,8 @@ Sprite::Sprite(Texture2D* texture, Rect textureRect, Vector4 border)
 namespace {
 
 // White texture whose alpha is the share of 4 × 4 samples per pixel inside the shape.
-std::shared_ptr<Texture2D> Rasterise(int w, int h, const std::function<bool(float, float)>& inside) {
+std::shared_ptr<Texture2D> Rasterise(int w, int h,
+                                     const std::function<bool(float, float)>& inside) {
   auto tex = std::make_shared<Texture2D>(w, h);
   tex->name = "UiShape";
   tex->filterMode = FilterMode::Bilinear;
@@ -71,7 +73,8 @@ std::unique_ptr<Sprite> MakeBuiltin(SpriteShape shape) {
       });
       return std::make_unique<Sprite>(tex);
     }
-    case SpriteShape::None: break;
+    case SpriteShape::None:
+      break;
   }
   return nullptr;
 }

@@ -31,7 +31,9 @@ class Sprite : public Object {
   Rect textureRect() const { return rect_; }
   // Left, bottom, right, top (x, y, z, w), pixels.
   Vector4 border() const { return border_; }
-  bool hasBorder() const { return border_.x > 0 || border_.y > 0 || border_.z > 0 || border_.w > 0; }
+  bool hasBorder() const {
+    return border_.x > 0 || border_.y > 0 || border_.z > 0 || border_.w > 0;
+  }
 
   // The shared sprite of a built-in shape, alive for the whole run; none for SpriteShape::None.
   static Sprite* Builtin(SpriteShape shape);

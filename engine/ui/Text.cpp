@@ -36,7 +36,8 @@ std::vector<uint32_t> Text::DecodeUtf8(const std::string& s) {
       continue;
     }
     size_t k = 1;
-    for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k)
+      cp = (cp << 6) | (p[i + k] & 0x3F);
     if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out.push_back(0xFFFD);
       i += k;  // skip the lead byte and the continuation bytes it had
@@ -107,7 +108,8 @@ bool Text::MeshIsStale() const {
   return f != builtFont_ || (f && f->revision() != builtRevision_) || RasterSize() != builtRaster_;
 }
 
-std::vector<Text::Line> Text::LayoutLines(const std::vector<uint32_t>& cps, Font& f, int px, float maxWidth) {
+std::vector<Text::Line> Text::LayoutLines(const std::vector<uint32_t>& cps, Font& f, int px,
+                                          float maxWidth) {
   const float u = static_cast<float>(fontSize_) / static_cast<float>(px);  // units per raster pixel
   std::vector<Line> lines;
   size_t begin = 0;
@@ -174,7 +176,8 @@ float Text::preferredWidth() {
   if (!f) return 0;
   int px = RasterSize();
   float w = 0;
-  for (const Line& l : LayoutLines(DecodeUtf8(text_), *f, px, std::numeric_limits<float>::infinity()))
+  for (const Line& l :
+       LayoutLines(DecodeUtf8(text_), *f, px, std::numeric_limits<float>::infinity()))
     w = std::max(w, l.width);
   return w;
 }
@@ -212,16 +215,22 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   builtRevision_ = f->revision();
 }
 
-void Text::PopulateGlyphs(VertexHelper& vh, Font& font, const std::vector<uint32_t>& cps, Rect r, int px, float u) {
+void Text::PopulateGlyphs(VertexHelper& vh, Font& font, const std::vector<uint32_t>& cps, Rect r,
+                          int px, float u) {
   Font* f = &font;
-  float maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap ? r.width : std::numeric_limits<float>::infinity();
+  float maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap
+                       ? r.width
+                       : std::numeric_limits<float>::infinity();
   std::vector<Line> lines = LayoutLines(cps, *f, px, maxWidth);
 
   Font::LineMetrics m = f->Metrics(px);
   float lineHeight = (m.ascent - m.descent + m.lineGap) * u * lineSpacing_;
-  float blockHeight = (m.ascent - m.descent) * u + static_cast<float>(lines.size() - 1) * lineHeight;
+  float blockHeight =
+      (m.ascent - m.descent) * u + static_cast<float>(lines.size() - 1) * lineHeight;
   int col = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
-  float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;
+  float top = row == 0   ? r.yMax()
+              : row == 1 ? r.center().y + blockHeight * 0.5f
+                         : r.yMin() + blockHeight;
   float baseline = top - m.ascent * u;
 
   Color32 c = UIVertex::ToColor32(color());
@@ -235,7 +244,8 @@ void Text::PopulateGlyphs(VertexHelper& vh, Font& font, const std::vector<uint32
       prev = g.index;
       if (g.hasBitmap()) {
         Rect uv = f->GlyphUV(g);
-        float x0 = x + g.x0 * u, x1 = x + g.x1 * u, y0 = baseline + g.y0 * u, y1 = baseline + g.y1 * u;
+        float x0 = x + g.x0 * u, x1 = x + g.x1 * u, y0 = baseline + g.y0 * u,
+              y1 = baseline + g.y1 * u;
         int v = vh.currentVertCount();
         vh.AddVert({x0, y0, 0}, c, Vector2{uv.xMin(), uv.yMin()});
         vh.AddVert({x0, y1, 0}, c, Vector2{uv.xMin(), uv.yMax()});

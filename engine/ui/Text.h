@@ -14,9 +14,15 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 
@@ -43,8 +49,7 @@ class Text : public Graphic {
   float preferredWidth();
   float preferredHeight();
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     Graphic::Reflect(a);
     a("text", text_);
     a("font", font_);
@@ -68,7 +73,8 @@ class Text : public Graphic {
     float width;        // units
   };
   int RasterSize() const;
-  void PopulateGlyphs(VertexHelper& vh, Font& font, const std::vector<uint32_t>& cps, Rect r, int px, float u);
+  void PopulateGlyphs(VertexHelper& vh, Font& font, const std::vector<uint32_t>& cps, Rect r,
+                      int px, float u);
   std::vector<Line> LayoutLines(const std::vector<uint32_t>& cps, Font& f, int px, float maxWidth);
 
   std::string text_;

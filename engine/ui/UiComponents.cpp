@@ -19,11 +19,14 @@ namespace engine {
 void RegisterUiComponents() {
   EnumNames::Register<RenderMode>({{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                    {"WorldSpace", RenderMode::WorldSpace}});
-  EnumNames::Register<CanvasScaler::ScaleMode>({{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
-                                                {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
-  EnumNames::Register<ImageType>(
-      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-  EnumNames::Register<FillMethod>({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+  EnumNames::Register<CanvasScaler::ScaleMode>(
+      {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
+       {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
+  EnumNames::Register<ImageType>({{"Simple", ImageType::Simple},
+                                  {"Sliced", ImageType::Sliced},
+                                  {"Filled", ImageType::Filled}});
+  EnumNames::Register<FillMethod>(
+      {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
   EnumNames::Register<SpriteShape>({{"None", SpriteShape::None},
                                     {"RoundedRect", SpriteShape::RoundedRect},
                                     {"Circle", SpriteShape::Circle},
@@ -58,21 +61,25 @@ void RegisterUiComponents() {
   ComponentRegistry::RegisterMethod<Text>("SetText", &Text::SetText);
   // Methods are looked up by the registered type named in the file, so base-class methods are
   // registered for each concrete type.
-  ComponentRegistry::RegisterMethod("SetColor", static_cast<void (Image::*)(Color)>(&Graphic::SetColor));
-  ComponentRegistry::RegisterMethod("SetColor", static_cast<void (Text::*)(Color)>(&Graphic::SetColor));
+  ComponentRegistry::RegisterMethod("SetColor",
+                                    static_cast<void (Image::*)(Color)>(&Graphic::SetColor));
+  ComponentRegistry::RegisterMethod("SetColor",
+                                    static_cast<void (Text::*)(Color)>(&Graphic::SetColor));
   ComponentRegistry::RegisterMethod<CanvasGroup>("SetAlpha", &CanvasGroup::SetAlpha);
   ComponentRegistry::RegisterMethod<Button>("Press", &Button::Press);
-  ComponentRegistry::RegisterMethod("SetInteractable", static_cast<void (Button::*)(bool)>(&Selectable::SetInteractable));
-  ComponentRegistry::RegisterMethod("SetInteractable", static_cast<void (Slider::*)(bool)>(&Selectable::SetInteractable));
-  ComponentRegistry::RegisterMethod("SetInteractable", static_cast<void (Dropdown::*)(bool)>(&Selectable::SetInteractable));
+  ComponentRegistry::RegisterMethod(
+      "SetInteractable", static_cast<void (Button::*)(bool)>(&Selectable::SetInteractable));
+  ComponentRegistry::RegisterMethod(
+      "SetInteractable", static_cast<void (Slider::*)(bool)>(&Selectable::SetInteractable));
+  ComponentRegistry::RegisterMethod(
+      "SetInteractable", static_cast<void (Dropdown::*)(bool)>(&Selectable::SetInteractable));
   ComponentRegistry::RegisterMethod<Slider>("SetValue", &Slider::SetValue);
   ComponentRegistry::RegisterMethod<Dropdown>("SetValue", &Dropdown::SetValue);
   ComponentRegistry::RegisterMethod<Dropdown>("Show", &Dropdown::Show);
   ComponentRegistry::RegisterMethod<Dropdown>("Hide", &Dropdown::Hide);
 
-  AssetRegistry::RegisterLoader<Font>([](const std::string& path, std::string& error) {
-    return Font::Load(path, &error);
-  });
+  AssetRegistry::RegisterLoader<Font>(
+      [](const std::string& path, std::string& error) { return Font::Load(path, &error); });
 }
 
 }  // namespace engine

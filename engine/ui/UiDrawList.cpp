@@ -84,7 +84,8 @@ void UiDrawList::Build() {
     bool ao = a.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
     bool bo = b.canvas->renderMode == RenderMode::ScreenSpaceOverlay;
     if (ao != bo) return !ao;  // world space first
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+      return a.canvas->sortingOrder < b.canvas->sortingOrder;
     if (!ao && a.distance != b.distance) return a.distance > b.distance;
     return a.canvas->enableOrder() < b.canvas->enableOrder();
   });
@@ -116,13 +117,15 @@ void UiDrawList::Build() {
       if (Material* m = g->material(); m && m->HasColor("_Color")) tint = tint * m->color();
       const UiMesh& mesh = g->mesh();  // rebuilt here when stale
       if (mesh.indices.empty()) continue;
-      visible.push_back({&mesh, {g->GetInstanceID(), g->rebuildCount(), g->mainTexture(), tint,
-                             g->transform()->localToWorldMatrix()}});
+      visible.push_back({&mesh,
+                         {g->GetInstanceID(), g->rebuildCount(), g->mainTexture(), tint,
+                          g->transform()->localToWorldMatrix()}});
     }
     graphics_ += static_cast<int>(visible.size());
 
     bool same = draw.sources.size() == visible.size() && !draw.indices.empty();
-    for (size_t i = 0; same && i < visible.size(); ++i) same = SameSource(draw.sources[i], visible[i].source);
+    for (size_t i = 0; same && i < visible.size(); ++i)
+      same = SameSource(draw.sources[i], visible[i].source);
     if (!same) {
       draw.vertices.clear();
       draw.indices.clear();
@@ -133,8 +136,9 @@ void UiDrawList::Build() {
         const UiDrawSource& src = v.source;
         uint32_t base = static_cast<uint32_t>(draw.vertices.size());
         for (const UIVertex& vert : mesh.vertices)
-          draw.vertices.push_back(
-              {src.toWorld.MultiplyPoint3x4(vert.position), {vert.uv0.x, vert.uv0.y}, Multiply(vert.color, src.tint)});
+          draw.vertices.push_back({src.toWorld.MultiplyPoint3x4(vert.position),
+                                   {vert.uv0.x, vert.uv0.y},
+                                   Multiply(vert.color, src.tint)});
         uint32_t first = static_cast<uint32_t>(draw.indices.size());
         for (uint32_t i : mesh.indices) draw.indices.push_back(base + i);
         uint32_t count = static_cast<uint32_t>(mesh.indices.size());

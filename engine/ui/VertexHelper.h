@@ -15,7 +15,7 @@ namespace engine {
 struct UIVertex {
   Vector3 position;  // local units of the graphic's rect (origin at the pivot)
   Color32 color;
-  Vector4 uv0;       // (u, v, 0, 0) unless a graphic needs more
+  Vector4 uv0;  // (u, v, 0, 0) unless a graphic needs more
 
   // 8-bit colour: each channel clamped to 0..1, times 255, rounded to nearest with ties to even.
   static Color32 ToColor32(Color c);
@@ -37,8 +37,12 @@ class VertexHelper {
   int currentIndexCount() const { return static_cast<int>(indices_.size()); }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
-  void AddVert(Vector3 position, Color32 color, Vector4 uv0) { verts_.push_back({position, color, uv0}); }
-  void AddVert(Vector3 position, Color32 color, Vector2 uv0) { AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0}); }
+  void AddVert(Vector3 position, Color32 color, Vector4 uv0) {
+    verts_.push_back({position, color, uv0});
+  }
+  void AddVert(Vector3 position, Color32 color, Vector2 uv0) {
+    AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0});
+  }
   void AddVert(const UIVertex& v) { verts_.push_back(v); }
   // Indices may name vertices added later; triangles still out of range at the end are dropped.
   void AddTriangle(int i0, int i1, int i2) {

@@ -54,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   auto* spline = engine::GameObject::Create("Bendara")->AddComponent<Tarnwick::Bendara>();
   Tarnwick::BendaraData& data = spline->BendaraData;
   if (data.SplineSettings.Smoothness > 64) data.SplineSettings.Smoothness = 64;
-  if (contents.smoothness > 64 || contents.smoothness < -64) return 0;  // sampling cost, not a fault
+  if (contents.smoothness > 64 || contents.smoothness < -64)
+    return 0;  // sampling cost, not a fault
   Check(Tarnwick::BendaraFile::ReadBendaraText(text, data, &error));
   for (auto [key, branch] : data.DictBranches) {
     const std::size_t n = branch.Vertices.size();
-    Check(branch.VerticesDistance.size() == n && branch.Normals.size() == n && branch.Speed.size() == n);
+    Check(branch.VerticesDistance.size() == n && branch.Normals.size() == n &&
+          branch.Speed.size() == n);
     for (const auto& node : branch.Nodes) {
       for (int k : node->SharedNodeData->ConnectedBranches) {
         const Tarnwick::Branch* other = data.DictBranches.Find(k);

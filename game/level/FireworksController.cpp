@@ -3,11 +3,13 @@
 #include "game/spine/EventManager.h"
 
 void FireworksController::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &FireworksController::PlayerWon);
+  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this,
+                                          &FireworksController::PlayerWon);
 }
 
 void FireworksController::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &FireworksController::PlayerWon);
+  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this,
+                                         &FireworksController::PlayerWon);
 }
 
 void FireworksController::PlayerWon() {

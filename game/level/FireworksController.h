@@ -17,8 +17,5 @@ class FireworksController : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
-    a("winParticles", winParticles);
-  }
+  template <class Archive> void Reflect(Archive& a) { a("winParticles", winParticles); }
 };

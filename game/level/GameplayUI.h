@@ -17,7 +17,7 @@ class GameplayUI : public engine::Behaviour {
   engine::Ref<engine::Text> scoreTxt;            // (scene)
   engine::Ref<engine::Text> currentLvlTxt;       // (scene)
   engine::Ref<engine::Text> nextLvlTxt;          // (scene)
-  engine::Ref<engine::Slider> progressBar;       // share of the level's balls destroyed, 0..1 (scene)
+  engine::Ref<engine::Slider> progressBar;  // share of the level's balls destroyed, 0..1 (scene)
 
   // Called by the ball chain after each destroyed ball.
   void SetProgressBar(float value);
@@ -31,8 +31,7 @@ class GameplayUI : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);
     a("drawingPanel", drawingPanel);
     a("scoreTxt", scoreTxt);

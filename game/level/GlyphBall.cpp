@@ -4,19 +4,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/level/GlyphDestroyer.h"
 #include "game/spine/DynamicPallete.h"
 #include "game/spine/GameManager.h"
-#include "game/level/GlyphDestroyer.h"
 
 using Orvane::GlyphRecognition::GlyphPtr;
 
 namespace {
-constexpr float kEffectLifetime = 1.0f;              // seconds
-const engine::Vector3 kEffectOffset{0, 1, 0};        // the effect shows above the ball
+constexpr float kEffectLifetime = 1.0f;        // seconds
+const engine::Vector3 kEffectOffset{0, 1, 0};  // the effect shows above the ball
 constexpr std::array<std::string_view, 17> kColorTable = {
-    "Alpha",        "Beta",        "GammaAlt",    "Delta",         "Epsilon",     "Sigma",
-    "Glyph_Horizontal", "Glyph_Vertical", "Glyph_Omega", "Glyph_More", "Glyph_Less", "Glyph_Smiley",
-    "Glyph_SadSm",  "WGlyph",      "MGlyph",      "MGlyph2",       "Glyph_Sgm"};
+    "Alpha",       "Beta",       "GammaAlt",         "Delta",
+    "Epsilon",     "Sigma",      "Glyph_Horizontal", "Glyph_Vertical",
+    "Glyph_Omega", "Glyph_More", "Glyph_Less",       "Glyph_Smiley",
+    "Glyph_SadSm", "WGlyph",     "MGlyph",           "MGlyph2",
+    "Glyph_Sgm"};
 constexpr int kOtherGlyphColor = 17;
 }  // namespace
 
@@ -28,7 +30,9 @@ int GlyphBall::GlyphColorIndex(std::string_view glyphName) {
 
 void GlyphBall::OnEnable() { GlyphDestroyer::OnGlyphRecognized.Add(this, &GlyphBall::TryMatch); }
 
-void GlyphBall::OnDisable() { GlyphDestroyer::OnGlyphRecognized.Remove(this, &GlyphBall::TryMatch); }
+void GlyphBall::OnDisable() {
+  GlyphDestroyer::OnGlyphRecognized.Remove(this, &GlyphBall::TryMatch);
+}
 
 void GlyphBall::InitializeGlyphBall(GlyphPtr target) {
   distance = 0;
@@ -59,7 +63,8 @@ void GlyphBall::InitializeGlyphBall(GlyphPtr target) {
   if (!manager || !renderer || !targetGlyph) return;
   auto index = static_cast<size_t>(GlyphColorIndex(targetGlyph->name));
   // The bootstrap scene must give at least 18 colours; a short table leaves the ball as it is.
-  if (index < manager->glyphColors.size()) renderer->material()->SetColor("_Color", manager->glyphColors[index]);
+  if (index < manager->glyphColors.size())
+    renderer->material()->SetColor("_Color", manager->glyphColors[index]);
 }
 
 void GlyphBall::TryMatch(const GlyphPtr& glyph) {
@@ -75,7 +80,8 @@ void GlyphBall::TryMatch(const GlyphPtr& glyph) {
 
 void GlyphBall::DestroyBall() {
   if (!ballDestructionParticle) return;
-  engine::GameObject* effect = engine::Instantiate(ballDestructionParticle, transform()->position() + kEffectOffset,
-                                                   engine::Quaternion::identity());
+  engine::GameObject* effect =
+      engine::Instantiate(ballDestructionParticle, transform()->position() + kEffectOffset,
+                          engine::Quaternion::identity());
   if (effect) engine::Object::Destroy(effect, kEffectLifetime);
 }

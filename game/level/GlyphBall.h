@@ -23,9 +23,9 @@ class GlyphBall : public engine::Behaviour {
   engine::Ref<engine::Material> drawMaterial;  // (template); the ball's own copy once initialised
   engine::Color highlightColor = engine::Color::white();
   engine::Color highlightEmissionColor = engine::Color::black();
-  engine::Ref<engine::MeshRenderer> ballRenderer;            // (template)
-  engine::Prefab ballDestructionParticle;       // (template)
-  float distance = 0;                                        // along the track; the chain's
+  engine::Ref<engine::MeshRenderer> ballRenderer;  // (template)
+  engine::Prefab ballDestructionParticle;          // (template)
+  float distance = 0;                              // along the track; the chain's
   Orvane::GlyphRecognition::GlyphPtr targetGlyph;
 
   // Index into GameManager::glyphColors for a glyph name (exact, case-sensitive); 17 for any
@@ -44,8 +44,7 @@ class GlyphBall : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("targetGlyphGraphic", targetGlyphGraphic);
     a("drawMaterial", drawMaterial);
     a("highlightColor", highlightColor);

@@ -8,7 +8,8 @@ constexpr float kImageFade = 0.5f;  // seconds
 constexpr float kTextFade = 1.0f;
 }  // namespace
 
-void GlyphCastIndicator::GlyphCastResult(int /*index*/, Orvane::GlyphRecognition::GlyphMatchPtr match) {
+void GlyphCastIndicator::GlyphCastResult(int /*index*/,
+                                         Orvane::GlyphRecognition::GlyphMatchPtr match) {
   // Valid() is cost <= threshold, so a cost that is not a number fails as well.
   if (match && match->Valid() && MoveBalls::hasTargets) return;
   using engine::Tween;

@@ -12,14 +12,13 @@
 
 class GlyphCastIndicator : public engine::Behaviour {
  public:
-  engine::Ref<engine::Image> indicatorImage;  // the failure sign (scene)
-  engine::Ref<engine::Text> indicatorTxt;     // the failure text (scene)
+  engine::Ref<engine::Image> indicatorImage;       // the failure sign (scene)
+  engine::Ref<engine::Text> indicatorTxt;          // the failure text (scene)
   engine::Color failColor = engine::Color::red();  // the sign's colour when it flashes (scene)
 
   void GlyphCastResult(int index, Orvane::GlyphRecognition::GlyphMatchPtr match);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("indicatorImage", indicatorImage);
     a("indicatorTxt", indicatorTxt);
     a("failColor", failColor);

@@ -4,9 +4,13 @@
 
 using Orvane::GlyphRecognition::GlyphDrawInput;
 
-void GlyphDestroyer::OnEnable() { GlyphDrawInput::OnGlyphCastEvent.Add(this, &GlyphDestroyer::GlyphCast); }
+void GlyphDestroyer::OnEnable() {
+  GlyphDrawInput::OnGlyphCastEvent.Add(this, &GlyphDestroyer::GlyphCast);
+}
 
-void GlyphDestroyer::OnDisable() { GlyphDrawInput::OnGlyphCastEvent.Remove(this, &GlyphDestroyer::GlyphCast); }
+void GlyphDestroyer::OnDisable() {
+  GlyphDrawInput::OnGlyphCastEvent.Remove(this, &GlyphDestroyer::GlyphCast);
+}
 
 void GlyphDestroyer::GlyphCast(int /*index*/, Orvane::GlyphRecognition::GlyphMatchPtr match) {
   // Valid() is cost <= threshold, so a cost that is not a number is dropped as well.

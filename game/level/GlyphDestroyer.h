@@ -20,6 +20,5 @@ class GlyphDestroyer : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive&) {}
+  template <class Archive> void Reflect(Archive&) {}
 };

@@ -1,7 +1,7 @@
 #include "game/level/LevelComponents.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/level/FireworksController.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphBall.h"
@@ -26,7 +26,8 @@ void RegisterLevelComponents() {
   ComponentRegistry::Register<RagdollController>("RagdollController");
   ComponentRegistry::Register<Tutorial>("Tutorial");
   ComponentRegistry::Register<FireworksController>("FireworksController");
-  ComponentRegistry::RegisterMethod<FireworksController>("PlayerWon", &FireworksController::PlayerWon);
+  ComponentRegistry::RegisterMethod<FireworksController>("PlayerWon",
+                                                         &FireworksController::PlayerWon);
   ComponentRegistry::Register<GameplayUI>("GameplayUI");
   ComponentRegistry::RegisterMethod<GameplayUI>("ShowPanel", &GameplayUI::ShowPanel);
   ComponentRegistry::RegisterMethod<GameplayUI>("HidePanel", &GameplayUI::HidePanel);
@@ -37,7 +38,8 @@ void RegisterLevelComponents() {
   ComponentRegistry::Register<LossUI>("LossUI");
   ComponentRegistry::RegisterMethod<LossUI>("Restart", &LossUI::Restart);
   ComponentRegistry::Register<GlyphCastIndicator>("GlyphCastIndicator");
-  ComponentRegistry::RegisterMethod<GlyphCastIndicator>("GlyphCastResult", &GlyphCastIndicator::GlyphCastResult);
+  ComponentRegistry::RegisterMethod<GlyphCastIndicator>("GlyphCastResult",
+                                                        &GlyphCastIndicator::GlyphCastResult);
 
   // The drawers read the ball chain's flag. Outside a level (no ball chain open, e.g. the glyph
   // sandbox) they are told every cast hit, as the glyph library expects.

@@ -35,7 +35,8 @@ std::uint32_t LevelRandom::Range(std::uint32_t n) {
 
 int LevelRandom::Range(int minInclusive, int maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
-  auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive + 1);
+  auto span =
+      static_cast<std::uint32_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive + 1);
   // span is 0 only for the full 32-bit range, where every output is already uniform.
   std::uint32_t offset = span == 0 ? Next() : Range(span);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) + offset);

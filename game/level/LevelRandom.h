@@ -14,7 +14,9 @@ class LevelRandom {
   static constexpr std::uint64_t kDefaultStream = 1442695040888963407ULL >> 1;
 
   LevelRandom() { Seed(0); }
-  explicit LevelRandom(std::uint64_t seed, std::uint64_t stream = kDefaultStream) { Seed(seed, stream); }
+  explicit LevelRandom(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
+    Seed(seed, stream);
+  }
 
   // The generator the ball chain deals from. A run that never seeds it still deals a fixed
   // sequence (seed 0), which keeps headless runs reproducible.

@@ -7,7 +7,8 @@
 #include "game/spine/GameManager.h"
 
 void LossUI::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this, &LossUI::PlayerFailed);
+  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this,
+                                          &LossUI::PlayerFailed);
   if (restartBtn) restartBtn->onClick.Add(this, &LossUI::Restart);
 }
 

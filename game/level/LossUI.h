@@ -10,8 +10,8 @@
 
 class LossUI : public engine::Behaviour {
  public:
-  engine::Ref<engine::GameObject> panel;  // (scene)
-  engine::Ref<engine::Text> levelTxt;     // (scene)
+  engine::Ref<engine::GameObject> panel;   // (scene)
+  engine::Ref<engine::Text> levelTxt;      // (scene)
   engine::Ref<engine::Button> restartBtn;  // (scene)
 
   void PlayerFailed();
@@ -20,8 +20,7 @@ class LossUI : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);
     a("levelTxt", levelTxt);
     a("restartBtn", restartBtn);

@@ -8,13 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "game/spine/EventManager.h"
-#include "game/spine/GameManager.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/GlyphDestroyer.h"
 #include "game/level/LevelRandom.h"
 #include "game/level/WizardController.h"
+#include "game/spine/EventManager.h"
+#include "game/spine/GameManager.h"
 #include "splines/SplineCreationClass.h"
 
 using engine::Ref;
@@ -31,14 +31,16 @@ void MoveBalls::OnEnable() {
   GlyphDestroyer::OnGlyphRecognized.Add(this, &MoveBalls::TryMatch);
   WizardController::OnGlyphHit.Add(this, &MoveBalls::DestroyGlyph);
   EventManager::Instance().StartListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
-  EventManager::Instance().StartListening(GameEventType::UNPAUSE_BALLS, this, &MoveBalls::UnpauseBalls);
+  EventManager::Instance().StartListening(GameEventType::UNPAUSE_BALLS, this,
+                                          &MoveBalls::UnpauseBalls);
 }
 
 void MoveBalls::OnDisable() {
   GlyphDestroyer::OnGlyphRecognized.Remove(this, &MoveBalls::TryMatch);
   WizardController::OnGlyphHit.Remove(this, &MoveBalls::DestroyGlyph);
   EventManager::Instance().StopListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
-  EventManager::Instance().StopListening(GameEventType::UNPAUSE_BALLS, this, &MoveBalls::UnpauseBalls);
+  EventManager::Instance().StopListening(GameEventType::UNPAUSE_BALLS, this,
+                                         &MoveBalls::UnpauseBalls);
 }
 
 bool MoveBalls::TrackUsable() const {
@@ -62,8 +64,9 @@ void MoveBalls::Start() {
   if (TrackUsable()) {
     DealBall();
   } else {
-    engine::Debug::LogError("MoveBalls on '" + gameObject()->name +
-                            "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
+    engine::Debug::LogError(
+        "MoveBalls on '" + gameObject()->name +
+        "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
   }
   ballsSpawnedTotal = 1;
   maxDistance = splineBranch ? splineBranch->Length : 0.0f;
@@ -87,7 +90,8 @@ void MoveBalls::CreateNewBall() {
 void MoveBalls::DealBall() {
   using Orvane::GlyphRecognition::GlyphSet;
   Vector3 start = splineBranch->Vertices.front();
-  if (auto first = splineBranch->FirstNode(); first && first->Point) start = first->Point->position();
+  if (auto first = splineBranch->FirstNode(); first && first->Point)
+    start = first->Point->position();
   Transform* parent = ballsContainer ? ballsContainer->transform() : nullptr;
 
   // One draw per dealt ball, whatever happens next, so the sequence depends on the level only.
@@ -97,22 +101,26 @@ void MoveBalls::DealBall() {
   GlyphPtr glyph = count > 0 ? set->glyphs[static_cast<size_t>(r)] : nullptr;
 
   engine::GameObject* copy =
-      glyphBall ? engine::Instantiate(glyphBall, start, engine::Quaternion::identity(), parent) : nullptr;
+      glyphBall ? engine::Instantiate(glyphBall, start, engine::Quaternion::identity(), parent)
+                : nullptr;
   GlyphBall* ball = copy ? copy->GetComponent<GlyphBall>() : nullptr;
   if (!ball) {
-    engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': the ball template has no GlyphBall");
+    engine::Debug::LogError("MoveBalls on '" + gameObject()->name +
+                            "': the ball template has no GlyphBall");
     if (copy) engine::Object::Destroy(copy);
     return;
   }
-  if (!glyph) engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': no glyph to deal");
+  if (!glyph)
+    engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': no glyph to deal");
   ball->InitializeGlyphBall(glyph);
   ballList.push_back(ball);
 }
 
 void MoveBalls::MoveAllBallsAlongPath() {
   // Balls destroyed by anything but a hit (a scene being torn down) leave the chain quietly.
-  ballList.erase(std::remove_if(ballList.begin(), ballList.end(), [](const Ref<GlyphBall>& b) { return !b; }),
-                 ballList.end());
+  ballList.erase(
+      std::remove_if(ballList.begin(), ballList.end(), [](const Ref<GlyphBall>& b) { return !b; }),
+      ballList.end());
   if (ballList.empty()) return;
 
   // Lost once the leader is within 1 of the end. Measured one-sided, so a leader that overshoots
@@ -175,14 +183,16 @@ void MoveBalls::TryMatch(const GlyphPtr& glyph) {
 }
 
 void MoveBalls::DestroyGlyph(GlyphBall* g) {
-  auto it = std::find_if(ballList.begin(), ballList.end(), [g](const Ref<GlyphBall>& b) { return b.get() == g; });
+  auto it = std::find_if(ballList.begin(), ballList.end(),
+                         [g](const Ref<GlyphBall>& b) { return b.get() == g; });
   if (!g || it == ballList.end()) return;
   ballList.erase(it);
   g->DestroyBall();
   engine::Object::Destroy(g->gameObject());
 
   ++ballsDestroyed;
-  float progress = ballCount > 0 ? static_cast<float>(ballsDestroyed) / static_cast<float>(ballCount) : 1.0f;
+  float progress =
+      ballCount > 0 ? static_cast<float>(ballsDestroyed) / static_cast<float>(ballCount) : 1.0f;
   if (gameplayUI) gameplayUI->SetProgressBar(progress);
   EventManager::Instance().TriggerEvent(GameEventType::BALL_DESTROYED);
   // A projectile landing after the level was lost must not win it as well.

@@ -28,14 +28,14 @@ class WizardController;
 
 class MoveBalls : public engine::Behaviour {
  public:
-  engine::Ref<Tarnwick::Bendara> spline;                  // the level's track (scene)
-  engine::Prefab glyphBall;                  // ball template with a GlyphBall (scene)
-  float pathSpeed = 1;                                    // track distance per second (scene)
-  float ballRadius = 1;                                   // spacing between balls (scene)
-  std::int32_t ballCount = 1;                             // balls of the level (scene)
-  engine::Ref<engine::GameObject> ballsContainer;         // parent of the balls on the track (scene)
-  engine::Ref<engine::GameObject> removedBallsContainer;  // parent of targeted balls (scene)
-  engine::Ref<WizardController> wizard;                   // (scene)
+  engine::Ref<Tarnwick::Bendara> spline;           // the level's track (scene)
+  engine::Prefab glyphBall;                        // ball template with a GlyphBall (scene)
+  float pathSpeed = 1;                             // track distance per second (scene)
+  float ballRadius = 1;                            // spacing between balls (scene)
+  std::int32_t ballCount = 1;                      // balls of the level (scene)
+  engine::Ref<engine::GameObject> ballsContainer;  // parent of the balls on the track (scene)
+  engine::Ref<engine::GameObject> removedBallsContainer;     // parent of targeted balls (scene)
+  engine::Ref<WizardController> wizard;                      // (scene)
   engine::Ref<Orvane::GlyphRecognition::GlyphSet> glyphSet;  // glyphs this level deals (scene)
 
   // Whether the last recognised glyph targeted at least one ball. Shared by all levels; the glyph
@@ -71,8 +71,7 @@ class MoveBalls : public engine::Behaviour {
   // Where distance `d` lies on the track polyline; past the last vertex it rests on that vertex.
   static engine::Vector3 PositionAtDistance(const Tarnwick::Branch& branch, float d);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("spline", spline);
     a("glyphBall", glyphBall);
     a("pathSpeed", pathSpeed);

@@ -14,10 +14,7 @@ class RagdollController : public engine::Behaviour {
   // where they don't, the bones without a partner keep their rotation.
   void SetBoneRotations(engine::Transform* otherRoot);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
-    a("root", root);
-  }
+  template <class Archive> void Reflect(Archive& a) { a("root", root); }
 
  private:
   static void CopyRotations(engine::Transform* bone, const engine::Transform* reference);

@@ -6,21 +6,23 @@
 #include "game/spine/GameManager.h"
 
 namespace {
-constexpr float kStartDelay = 1.2f;      // seconds of play before the balls are held
-constexpr float kHighlightLow = 0.0f;    // highlight pulse: alpha 0 and back to 0.4, 1 s each
+constexpr float kStartDelay = 1.2f;    // seconds of play before the balls are held
+constexpr float kHighlightLow = 0.0f;  // highlight pulse: alpha 0 and back to 0.4, 1 s each
 constexpr float kHighlightHigh = 0.4f;
 constexpr float kHighlightStep = 1.0f;
-constexpr float kArrowLarge = 0.6f;      // arrow pulse: scale 0.6 and back to 0.5, 0.5 s each
+constexpr float kArrowLarge = 0.6f;  // arrow pulse: scale 0.6 and back to 0.5, 0.5 s each
 constexpr float kArrowSmall = 0.5f;
 constexpr float kArrowStep = 0.5f;
 }  // namespace
 
 void Tutorial::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::BALL_DESTROYED, this, &Tutorial::BallDestroyed);
+  EventManager::Instance().StartListening(GameEventType::BALL_DESTROYED, this,
+                                          &Tutorial::BallDestroyed);
 }
 
 void Tutorial::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::BALL_DESTROYED, this, &Tutorial::BallDestroyed);
+  EventManager::Instance().StopListening(GameEventType::BALL_DESTROYED, this,
+                                         &Tutorial::BallDestroyed);
 }
 
 void Tutorial::Start() {

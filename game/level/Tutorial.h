@@ -25,8 +25,7 @@ class Tutorial : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);
     a("highlight", highlight);
     a("ballContainer", ballContainer);

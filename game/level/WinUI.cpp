@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "game/level/MoveBalls.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
-#include "game/level/MoveBalls.h"
 
 namespace {
 constexpr float kShowDelay = 1.5f;  // seconds of game time after the win
@@ -34,7 +34,8 @@ engine::Coroutine WinUI::ShowRoutine() {
   if (GameManager* manager = GameManager::Instance(); manager && levelTxt)
     levelTxt->SetText("Level " + std::to_string(manager->currentLevel + 1) + " Passed!");
   MoveBalls* chain = engine::FindObjectOfType<MoveBalls>();
-  if (scoreTxt) scoreTxt->SetText("Total Score: " + std::to_string(chain ? chain->TotalScore() : 0));
+  if (scoreTxt)
+    scoreTxt->SetText("Total Score: " + std::to_string(chain ? chain->TotalScore() : 0));
 }
 
 void WinUI::NextButtonPressed() {

@@ -23,8 +23,7 @@ class WinUI : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);
     a("levelTxt", levelTxt);
     a("scoreTxt", scoreTxt);

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
-#include "game/spine/EventManager.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/RagdollController.h"
+#include "game/spine/EventManager.h"
 
 using engine::Quaternion;
 using engine::Ref;
@@ -13,20 +13,24 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-constexpr float kLookBlend = 0.1f;      // share of the remaining turn taken per call
-constexpr float kCastDelay = 0.2f;      // seconds from the "Cast" trigger to the projectiles
-constexpr float kHitDistance = 0.5f;    // a projectile this close to its aim point hits
-const Vector3 kAimOffset{0, 1, 0};      // projectiles aim 1 above the ball's centre
+constexpr float kLookBlend = 0.1f;    // share of the remaining turn taken per call
+constexpr float kCastDelay = 0.2f;    // seconds from the "Cast" trigger to the projectiles
+constexpr float kHitDistance = 0.5f;  // a projectile this close to its aim point hits
+const Vector3 kAimOffset{0, 1, 0};    // projectiles aim 1 above the ball's centre
 }  // namespace
 
 void WizardController::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &WizardController::PlayerWon);
-  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this, &WizardController::PlayerLost);
+  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this,
+                                          &WizardController::PlayerWon);
+  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this,
+                                          &WizardController::PlayerLost);
 }
 
 void WizardController::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &WizardController::PlayerWon);
-  EventManager::Instance().StopListening(GameEventType::PLAYER_FAILED, this, &WizardController::PlayerLost);
+  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this,
+                                         &WizardController::PlayerWon);
+  EventManager::Instance().StopListening(GameEventType::PLAYER_FAILED, this,
+                                         &WizardController::PlayerLost);
 }
 
 void WizardController::Start() { wizardAnimation = GetComponent<engine::Animator>(); }
@@ -99,8 +103,8 @@ void WizardController::PlayerLost() { Trigger("Death"); }
 
 void WizardController::Ragdoll() {
   if (ragdollTemplate) {
-    engine::GameObject* ragdoll = engine::Instantiate(ragdollTemplate, transform()->position(),
-                                                      transform()->rotation());
+    engine::GameObject* ragdoll =
+        engine::Instantiate(ragdollTemplate, transform()->position(), transform()->rotation());
     if (ragdoll)
       if (RagdollController* controller = ragdoll->GetComponent<RagdollController>())
         controller->SetBoneRotations(root.get());

@@ -22,11 +22,11 @@ class WizardController : public engine::Behaviour {
   // A projectile reached its ball (which still existed).
   static inline engine::Event<GlyphBall*> OnGlyphHit;
 
-  engine::Prefab blastTemplate;    // the projectile (scene)
-  engine::Prefab ragdollTemplate;  // carries a RagdollController (scene)
-  engine::Ref<engine::Transform> castParent;    // where projectiles start (scene)
-  engine::Ref<engine::Transform> root;          // root bone of the wizard's skeleton (scene)
-  float ballSpeed = 1;                          // projectile speed, distance per second
+  engine::Prefab blastTemplate;               // the projectile (scene)
+  engine::Prefab ragdollTemplate;             // carries a RagdollController (scene)
+  engine::Ref<engine::Transform> castParent;  // where projectiles start (scene)
+  engine::Ref<engine::Transform> root;        // root bone of the wizard's skeleton (scene)
+  float ballSpeed = 1;                        // projectile speed, distance per second
   engine::Ref<engine::Animator> wizardAnimation;
 
   // Eases the facing toward `target` about the vertical axis by 0.1 per call; the ball chain
@@ -43,8 +43,7 @@ class WizardController : public engine::Behaviour {
   void OnDisable() override;
   void Start() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("blastTemplate", blastTemplate);
     a("ragdollTemplate", ragdollTemplate);
     a("castParent", castParent);

@@ -25,8 +25,7 @@ class ColorPallete : public engine::Object {
   engine::Color BackgroundColor;             // main camera background
   engine::Color FogColor;                    // scene fog
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("PlayerColor", PlayerColor);
     a("PlayerEmission", PlayerEmission);
     a("BallColor", BallColor);

@@ -83,10 +83,10 @@ std::optional<PlayerData> DataSerializer::Load(const std::string& fileName) {
   // Set the file aside so the next save does not overwrite what might still be recovered.
   std::string moveError;
   std::string aside = engine::MoveFileAside(path, ".unreadable", &moveError);
-  engine::Log::Warning("save: " + path + " is unreadable (" + why + "); " +
-                       (aside.empty() ? "could not move it aside: " + moveError
-                                      : "moved it to " + aside) +
-                       "; starting from the defaults");
+  engine::Log::Warning(
+      "save: " + path + " is unreadable (" + why + "); " +
+      (aside.empty() ? "could not move it aside: " + moveError : "moved it to " + aside) +
+      "; starting from the defaults");
   return std::nullopt;
 }
 

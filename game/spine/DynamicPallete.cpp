@@ -20,7 +20,8 @@ void Paint(engine::Material* m, engine::Color color, engine::Color emission) {
 void DynamicPallete::AssignColors(int level) {
   const int count = static_cast<int>(palletes.size());
   if (count == 0) {
-    engine::Debug::LogError("palette: DynamicPallete on '" + gameObject()->name + "' has no palettes");
+    engine::Debug::LogError("palette: DynamicPallete on '" + gameObject()->name +
+                            "' has no palettes");
     return;
   }
   // Levels are never negative, but a bad caller must not index out of range.

@@ -25,8 +25,7 @@ class DynamicPallete : public engine::Behaviour {
   // palletes[currentNumber], or none when there is no such palette.
   ColorPallete* GetCurrentPallete() const;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("playerMat", playerMat);
     a("standMat", standMat);
     a("ballMat", ballMat);

@@ -20,13 +20,15 @@ class EventManager {
   // Appends the listener (target, operation) to the event's list; the same pair added twice is
   // called twice.
   template <class T>
-  void StartListening(GameEventType eventName, std::type_identity_t<T>* target, void (T::*operation)()) {
+  void StartListening(GameEventType eventName, std::type_identity_t<T>* target,
+                      void (T::*operation)()) {
     eventDictionary[eventName].Add(target, operation);
   }
 
   // Removes every listener equal to (target, operation); nothing happens if there is none.
   template <class T>
-  void StopListening(GameEventType eventName, std::type_identity_t<T>* target, void (T::*operation)()) {
+  void StopListening(GameEventType eventName, std::type_identity_t<T>* target,
+                     void (T::*operation)()) {
     auto it = eventDictionary.find(eventName);
     if (it == eventDictionary.end()) return;
     for (int before = it->second.Count();; before = it->second.Count()) {

@@ -91,7 +91,9 @@ void GameManager::SaveProgress() {
   DataSerializer::Instance().Save(progress, kSaveName);
 }
 
-void GameManager::GameStateChanged() { EventManager::Instance().TriggerEvent(GameEventType::GAME_STATE_CHANGED); }
+void GameManager::GameStateChanged() {
+  EventManager::Instance().TriggerEvent(GameEventType::GAME_STATE_CHANGED);
+}
 
 void GameManager::LoadMainScene() {
   currentState = GameState::LOADING;
@@ -108,7 +110,8 @@ void GameManager::LoadHighestLevel() {
 
 void GameManager::NextLevel() {
   // The level count never wraps into negative numbers.
-  if (progress.lastPlayedMapNumber < std::numeric_limits<std::int32_t>::max()) progress.lastPlayedMapNumber += 1;
+  if (progress.lastPlayedMapNumber < std::numeric_limits<std::int32_t>::max())
+    progress.lastPlayedMapNumber += 1;
   SaveProgress();
   currentLevel = progress.lastPlayedMapNumber;
   LoadMainScene();
@@ -118,7 +121,8 @@ void GameManager::ReloadLevel() { LoadMainScene(); }
 
 void GameManager::LoadLevelNumber(int lvl) {
   if (lvl < 0) {
-    engine::Debug::LogWarning("GameManager: level " + std::to_string(lvl) + " does not exist; loading level 0");
+    engine::Debug::LogWarning("GameManager: level " + std::to_string(lvl) +
+                              " does not exist; loading level 0");
     lvl = 0;
   }
   currentLevel = lvl;
@@ -148,7 +152,8 @@ void GameManager::PlayerFailed() {
 }
 
 void GameManager::PlayerWon() {
-  engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Complete, LevelName(currentLevel));
+  engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Complete,
+                                         LevelName(currentLevel));
   EventManager::Instance().TriggerEvent(GameEventType::PLAYER_WON);
   currentState = GameState::FINISH;
   SaveProgress();

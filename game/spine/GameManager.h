@@ -26,12 +26,12 @@ class GameManager : public engine::Behaviour {
   // levels cycle through scenes 4..10. A negative level is treated as level 0.
   static int LevelSceneIndex(int level);
 
-  engine::Ref<Preloader> loadingScreen;           // (scene)
-  engine::Ref<DynamicPallete> dynamicPallete;     // (scene)
-  PlayerData progress;                            // replaced only by the manager
+  engine::Ref<Preloader> loadingScreen;        // (scene)
+  engine::Ref<DynamicPallete> dynamicPallete;  // (scene)
+  PlayerData progress;                         // replaced only by the manager
   GameState currentState = GameState::MAIN_MENU;
-  std::int32_t currentLevel = 0;                  // zero-based; the player is shown currentLevel + 1
-  std::vector<engine::Color> glyphColors;         // ball colour per glyph index, at least 18 (scene)
+  std::int32_t currentLevel = 0;           // zero-based; the player is shown currentLevel + 1
+  std::vector<engine::Color> glyphColors;  // ball colour per glyph index, at least 18 (scene)
 
   // currentLevel = the stored level, then load its scene.
   void LoadHighestLevel();
@@ -61,8 +61,7 @@ class GameManager : public engine::Behaviour {
   void OnDestroy() override;
   void OnApplicationQuit() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("loadingScreen", loadingScreen);
     a("dynamicPallete", dynamicPallete);
     a("glyphColors", glyphColors);

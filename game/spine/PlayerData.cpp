@@ -43,7 +43,8 @@ std::vector<std::uint8_t> PlayerData::ToBytes() const {
   cls.name = kClassName;
   cls.libraryId = 2;
   for (const IntField& f : kIntFields) cls.members.push_back(Member::Int32(f.name, this->*f.field));
-  for (const BoolField& f : kBoolFields) cls.members.push_back(Member::Boolean(f.name, this->*f.field));
+  for (const BoolField& f : kBoolFields)
+    cls.members.push_back(Member::Boolean(f.name, this->*f.field));
   engine::nrbf::Message message;
   message.rootId = 1;
   message.headerId = -1;
@@ -52,14 +53,16 @@ std::vector<std::uint8_t> PlayerData::ToBytes() const {
   return engine::nrbf::WriteMessage(message);
 }
 
-std::optional<PlayerData> PlayerData::FromBytes(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<PlayerData> PlayerData::FromBytes(std::span<const std::uint8_t> bytes,
+                                                std::string* error) {
   engine::nrbf::ReadResult read = engine::nrbf::ReadMessage(bytes);
   if (!read.ok()) {
     SetError(error, read.error);
     return std::nullopt;
   }
   if (read.message.classes.size() != 1) {
-    SetError(error, "the message holds " + std::to_string(read.message.classes.size()) + " objects, want 1");
+    SetError(error, "the message holds " + std::to_string(read.message.classes.size()) +
+                        " objects, want 1");
     return std::nullopt;
   }
   const engine::nrbf::ClassRecord* root = read.message.Root();
@@ -76,9 +79,12 @@ std::optional<PlayerData> PlayerData::FromBytes(std::span<const std::uint8_t> by
   PlayerData data;
   auto member = [&](const char* name, PrimitiveType type) -> const Member* {
     const Member* m = root->FindMember(name);
-    if (!m) SetError(error, std::string("member ") + name + " is missing");
-    else if (m->type != type) SetError(error, std::string("member ") + name + " has the wrong type");
-    else return m;
+    if (!m)
+      SetError(error, std::string("member ") + name + " is missing");
+    else if (m->type != type)
+      SetError(error, std::string("member ") + name + " has the wrong type");
+    else
+      return m;
     return nullptr;
   };
   for (const IntField& f : kIntFields) {

@@ -26,7 +26,8 @@ struct PlayerData {
   std::vector<std::uint8_t> ToBytes() const;
   // Reads a save file: the root class must be "PlayerData" with exactly the six members, found
   // by name, each with its own primitive type. Anything else gives nothing and, in *error, why.
-  static std::optional<PlayerData> FromBytes(std::span<const std::uint8_t> bytes, std::string* error);
+  static std::optional<PlayerData> FromBytes(std::span<const std::uint8_t> bytes,
+                                             std::string* error);
 
   bool operator==(const PlayerData&) const = default;
 };

@@ -11,7 +11,8 @@
 class Preloader : public engine::Behaviour {
  public:
   // Red 80, green 100, blue 120 of 255, opaque.
-  static constexpr engine::Color kLoadingColor{80.0f / 255.0f, 100.0f / 255.0f, 120.0f / 255.0f, 1.0f};
+  static constexpr engine::Color kLoadingColor{80.0f / 255.0f, 100.0f / 255.0f, 120.0f / 255.0f,
+                                               1.0f};
   static constexpr float kFadeSeconds = 0.1f;  // unscaled seconds
 
   engine::Ref<engine::GameObject> loadingScreenPanel;  // (scene)
@@ -23,8 +24,7 @@ class Preloader : public engine::Behaviour {
   // the panel is deactivated when that fade completes.
   void StopLoadingScreen();
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("loadingScreenPanel", loadingScreenPanel);
     a("loadingImagePanel", loadingImagePanel);
   }

@@ -7,6 +7,5 @@ class SocialSdkInitializer : public engine::Behaviour {
  public:
   void Start() override;
 
-  template <class Archive>
-  void Reflect(Archive&) {}
+  template <class Archive> void Reflect(Archive&) {}
 };

@@ -17,7 +17,8 @@ namespace Orvane::GlyphRecognition::detail {
 
 using engine::Vector2;
 
-static_assert(sizeof(DTWNode) == 8 && offsetof(DTWNode, prevNode) == 4 && std::is_trivially_copyable_v<DTWNode>,
+static_assert(sizeof(DTWNode) == 8 && offsetof(DTWNode, prevNode) == 4 &&
+                  std::is_trivially_copyable_v<DTWNode>,
               "the vector fills write nodes as (cost bits, prev code) pairs");
 
 namespace {
@@ -33,7 +34,8 @@ struct Buffers {
   float* topV;
 };
 
-Buffers Prepare(const Vector2* B, int m, const DTWNode* gd, const DTWNode* gv, std::vector<float>& scratch) {
+Buffers Prepare(const Vector2* B, int m, const DTWNode* gd, const DTWNode* gv,
+                std::vector<float>& scratch) {
   const std::size_t mm = static_cast<std::size_t>(m);
   scratch.assign(2 * (mm + 14) + 2 * (mm + 7), 0.0f);
   float* bx = scratch.data();
@@ -58,8 +60,10 @@ void FillScalar(const Vector2* A, int n, const Vector2* B, int m, DTWNode* gd, D
     const DTWNode* vPrev = vRow - mm;
     const Vector2 ad = A[i], av = A[n - 1 - i];
     for (int j = 1; j < m; ++j) {
-      dRow[j] = DTWNode(dPrev[j].cost, dRow[j - 1].cost, dPrev[j - 1].cost) + (ad - B[j]).sqrMagnitude();
-      vRow[j] = DTWNode(vPrev[j].cost, vRow[j - 1].cost, vPrev[j - 1].cost) + (av - B[j]).sqrMagnitude();
+      dRow[j] =
+          DTWNode(dPrev[j].cost, dRow[j - 1].cost, dPrev[j - 1].cost) + (ad - B[j]).sqrMagnitude();
+      vRow[j] =
+          DTWNode(vPrev[j].cost, vRow[j - 1].cost, vPrev[j - 1].cost) + (av - B[j]).sqrMagnitude();
     }
   }
 }
@@ -84,7 +88,8 @@ struct Strip {
 };
 
 inline __m128 ShiftIn(__m128 lanes, float lane0) {
-  return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(lanes), 4)), _mm_set_ss(lane0));
+  return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(lanes), 4)),
+                     _mm_set_ss(lane0));
 }
 
 // Node rule on four lanes: cost = min(PIJ, min(PI, PJ)) with minps(a, b) = a < b ? a : b, and
@@ -106,8 +111,7 @@ inline void StoreLane(DTWNode* at, __m128i pairs, bool high) {
 
 // Step s: lane k computes column s - k + 1 of row i0 + k. Full: all four lanes are inside the
 // grid, so every lane is stored without checks.
-template <bool Full>
-inline void Step(Strip& st, int s) {
+template <bool Full> inline void Step(Strip& st, int s) {
   const __m128 wx = _mm_loadu_ps(st.bx + s), wy = _mm_loadu_ps(st.by + s);
   const __m128 bX = _mm_shuffle_ps(wx, wx, _MM_SHUFFLE(0, 1, 2, 3));
   const __m128 bY = _mm_shuffle_ps(wy, wy, _MM_SHUFFLE(0, 1, 2, 3));
@@ -118,11 +122,15 @@ inline void Step(Strip& st, int s) {
   // One source row back is the lane below (the row above the strip for lane 0); one target
   // column back is the lane's own previous value.
   __m128i codeD, codeV;
-  __m128 nextD = Advance(ShiftIn(st.curD, st.topD[s + 1]), st.curD, ShiftIn(st.prevD, st.topD[s]), distD, codeD);
-  __m128 nextV = Advance(ShiftIn(st.curV, st.topV[s + 1]), st.curV, ShiftIn(st.prevV, st.topV[s]), distV, codeV);
+  __m128 nextD = Advance(ShiftIn(st.curD, st.topD[s + 1]), st.curD, ShiftIn(st.prevD, st.topD[s]),
+                         distD, codeD);
+  __m128 nextV = Advance(ShiftIn(st.curV, st.topV[s + 1]), st.curV, ShiftIn(st.prevV, st.topV[s]),
+                         distV, codeV);
   if (!Full && s < 3) {  // lanes that have not reached column 1 keep their column-0 value
-    alignas(16) static const std::int32_t kStarted[3][4] = {{-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
-    const __m128 started = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(kStarted[s])));
+    alignas(16) static const std::int32_t kStarted[3][4] = {
+        {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+    const __m128 started =
+        _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(kStarted[s])));
     nextD = _mm_or_ps(_mm_and_ps(started, nextD), _mm_andnot_ps(started, st.col0d));
     nextV = _mm_or_ps(_mm_and_ps(started, nextV), _mm_andnot_ps(started, st.col0v));
   }
@@ -231,13 +239,14 @@ GLYPHS_AVX2 inline __m256 ShiftIn8(__m256 lanes, const float* lane0) {
 GLYPHS_AVX2 inline __m256 Advance8(__m256 pi, __m256 pj, __m256 pij, __m256 dist, __m256i& code) {
   const __m256 m1 = _mm256_min_ps(pi, pj);
   const __m256i isIJ = _mm256_castps_si256(_mm256_cmp_ps(pij, m1, _CMP_LT_OQ));
-  const __m256i single = _mm256_add_epi32(_mm256_set1_epi32(2), _mm256_castps_si256(_mm256_cmp_ps(pi, pj, _CMP_LT_OQ)));
-  code = _mm256_or_si256(_mm256_and_si256(isIJ, _mm256_set1_epi32(3)), _mm256_andnot_si256(isIJ, single));
+  const __m256i single = _mm256_add_epi32(_mm256_set1_epi32(2),
+                                          _mm256_castps_si256(_mm256_cmp_ps(pi, pj, _CMP_LT_OQ)));
+  code = _mm256_or_si256(_mm256_and_si256(isIJ, _mm256_set1_epi32(3)),
+                         _mm256_andnot_si256(isIJ, single));
   return _mm256_add_ps(_mm256_min_ps(pij, m1), dist);
 }
 
-template <bool Full>
-GLYPHS_AVX2 inline void Step8(Strip8& st, int s) {
+template <bool Full> GLYPHS_AVX2 inline void Step8(Strip8& st, int s) {
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const __m256 bX = _mm256_permutevar8x32_ps(_mm256_loadu_ps(st.bx + s), reverse);
   const __m256 bY = _mm256_permutevar8x32_ps(_mm256_loadu_ps(st.by + s), reverse);
@@ -246,8 +255,10 @@ GLYPHS_AVX2 inline void Step8(Strip8& st, int s) {
   const __m256 distD = _mm256_add_ps(_mm256_mul_ps(dxd, dxd), _mm256_mul_ps(dyd, dyd));
   const __m256 distV = _mm256_add_ps(_mm256_mul_ps(dxv, dxv), _mm256_mul_ps(dyv, dyv));
   __m256i codeD, codeV;
-  __m256 nextD = Advance8(ShiftIn8(st.curD, st.topD + s + 1), st.curD, ShiftIn8(st.prevD, st.topD + s), distD, codeD);
-  __m256 nextV = Advance8(ShiftIn8(st.curV, st.topV + s + 1), st.curV, ShiftIn8(st.prevV, st.topV + s), distV, codeV);
+  __m256 nextD = Advance8(ShiftIn8(st.curD, st.topD + s + 1), st.curD,
+                          ShiftIn8(st.prevD, st.topD + s), distD, codeD);
+  __m256 nextV = Advance8(ShiftIn8(st.curV, st.topV + s + 1), st.curV,
+                          ShiftIn8(st.prevV, st.topV + s), distV, codeV);
   if (!Full && s < 7) {  // lanes that have not reached column 1 keep their column-0 value
     const __m256 started = _mm256_castsi256_ps(
         _mm256_cmpgt_epi32(_mm256_set1_epi32(s + 1), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
@@ -270,7 +281,8 @@ GLYPHS_AVX2 inline void Step8(Strip8& st, int s) {
       for (int h = 0; h < 4; ++h) {
         const std::size_t k = static_cast<std::size_t>(2 * h);  // lanes 2h and 2h + 1
         _mm_storel_epi64(reinterpret_cast<__m128i*>(grids[g] + k * m + j0 - k), q[g][h]);
-        _mm_storeh_pd(reinterpret_cast<double*>(grids[g] + (k + 1) * m + j0 - k - 1), _mm_castsi128_pd(q[g][h]));
+        _mm_storeh_pd(reinterpret_cast<double*>(grids[g] + (k + 1) * m + j0 - k - 1),
+                      _mm_castsi128_pd(q[g][h]));
       }
   } else {
     alignas(32) float costD[8], costV[8];
@@ -293,7 +305,8 @@ GLYPHS_AVX2 inline void Step8(Strip8& st, int s) {
   st.curV = nextV;
 }
 
-GLYPHS_AVX2 void FillAvx2(const Vector2* A, int n, int m, DTWNode* gd, DTWNode* gv, const Buffers& buf) {
+GLYPHS_AVX2 void FillAvx2(const Vector2* A, int n, int m, DTWNode* gd, DTWNode* gv,
+                          const Buffers& buf) {
   const std::size_t mm = static_cast<std::size_t>(m);
   Strip8 st;
   st.bx = buf.bx + 1;
@@ -372,7 +385,8 @@ void FillDTWInterior(const Vector2* A, int n, const Vector2* B, int m, DTWNode* 
   FillScalar(A, n, B, m, gd, gv);
 }
 
-void BuildDTWReference(const Stroke& a, const Stroke& b, Array2D<DTWNode>& direct, Array2D<DTWNode>& inverse) {
+void BuildDTWReference(const Stroke& a, const Stroke& b, Array2D<DTWNode>& direct,
+                       Array2D<DTWNode>& inverse) {
   const int n = a.Length(), m = b.Length();
   direct.Resize(n, m);
   inverse.Resize(n, m);
@@ -386,7 +400,8 @@ void BuildDTWReference(const Stroke& a, const Stroke& b, Array2D<DTWNode>& direc
     for (int i = 1; i < n; ++i) g(i, 0) = {g(i - 1, 0).cost + d(i, 0), DTWPrev::PrevI};
     for (int j = 1; j < m; ++j) {
       g(0, j) = {g(0, j - 1).cost + d(0, j), DTWPrev::PrevJ};
-      for (int i = 1; i < n; ++i) g(i, j) = DTWNode(g(i - 1, j), g(i, j - 1), g(i - 1, j - 1)) + d(i, j);
+      for (int i = 1; i < n; ++i)
+        g(i, j) = DTWNode(g(i - 1, j), g(i, j - 1), g(i - 1, j - 1)) + d(i, j);
     }
   }
 }

@@ -31,8 +31,8 @@ struct WalkPath {
 // pairCost(oP, oQ) is the cost of moving from the pair with offset oP to the pair with offset oQ,
 // offsets being A[i] - B[j]. Returns startCost plus the chosen moves' costs, in walk order.
 template <class PairCost>
-float GreedyWalk(const engine::Vector2* A, int n, const engine::Vector2* B, int m, bool inverse, float startCost,
-                 PairCost pairCost, WalkPath& path) {
+float GreedyWalk(const engine::Vector2* A, int n, const engine::Vector2* B, int m, bool inverse,
+                 float startCost, PairCost pairCost, WalkPath& path) {
   using engine::Vector2;
   path.Reset(n + m);
   const int step = inverse ? -1 : 1;
@@ -48,14 +48,24 @@ float GreedyWalk(const engine::Vector2* A, int n, const engine::Vector2* B, int 
     const float cS = pairCost(o, oS), cT = pairCost(o, oT), cB = pairCost(o, oB);
     if (cS < cT) {
       if (cS < cB) {
-        total += cS; i += step; o = oS;
+        total += cS;
+        i += step;
+        o = oS;
       } else {
-        total += cB; i += step; ++j; o = oB;
+        total += cB;
+        i += step;
+        ++j;
+        o = oB;
       }
     } else if (cT < cB) {
-      total += cT; ++j; o = oT;
+      total += cT;
+      ++j;
+      o = oT;
     } else {
-      total += cB; i += step; ++j; o = oB;
+      total += cB;
+      i += step;
+      ++j;
+      o = oB;
     }
     path.Record(i, j);
   }
@@ -78,7 +88,8 @@ float GreedyWalk(const engine::Vector2* A, int n, const engine::Vector2* B, int 
 
 // The stroke match of the cheaper of the two walks; equal totals keep the inverse walk.
 inline StrokeMatch KeepCheaperWalk(float directTotal, const WalkPath& direct, float inverseTotal,
-                                   const WalkPath& inverse, const StrokePtr& a, const StrokePtr& b) {
+                                   const WalkPath& inverse, const StrokePtr& a,
+                                   const StrokePtr& b) {
   const bool useDirect = directTotal < inverseTotal;
   const WalkPath& p = useDirect ? direct : inverse;
   return StrokeMatch(useDirect ? directTotal : inverseTotal, static_cast<float>(p.count), a, b,

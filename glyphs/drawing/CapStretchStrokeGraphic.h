@@ -14,8 +14,7 @@ class CapStretchStrokeGraphic : public StrokeGraphic {
   // Share of the texture's u range given to each cap.
   float capSize = 0.5f;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     StrokeGraphic::Reflect(a);
     a("capSize", capSize);
   }

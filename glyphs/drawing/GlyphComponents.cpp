@@ -4,19 +4,19 @@
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Scene.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
-#include "engine/math/AnimationCurve.h"
-#include "glyphs/drawing/CapStretchStrokeGraphic.h"
 #include "glyphs/GlyphAssets.h"
+#include "glyphs/GlyphSet.h"
+#include "glyphs/drawing/CapStretchStrokeGraphic.h"
 #include "glyphs/drawing/GlyphDisplay.h"
 #include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/drawing/GlyphDrawer.h"
 #include "glyphs/drawing/GlyphRecorder.h"
 #include "glyphs/drawing/GlyphSandbox.h"
-#include "glyphs/GlyphSet.h"
 #include "glyphs/drawing/RepeatStrokeGraphic.h"
 #include "glyphs/drawing/SampleGlyphDrawer.h"
 #include "glyphs/drawing/SampleListener.h"
@@ -38,7 +38,8 @@ std::shared_ptr<engine::Material>& Brush() {
 engine::Material* StrokeBrushMaterial() {
   std::shared_ptr<engine::Material>& brush = Brush();
   if (!brush || !engine::Object::IsAlive(brush.get())) {
-    static std::unique_ptr<engine::Texture2D> texture = engine::ProceduralTextures::SoftLine(64, 32);
+    static std::unique_ptr<engine::Texture2D> texture =
+        engine::ProceduralTextures::SoftLine(64, 32);
     texture->name = "StrokeBrush";
     brush = std::make_shared<engine::Material>("StrokeBrush", engine::ShaderKind::Unlit);
     brush->SetColor(engine::Color::white());
@@ -63,7 +64,8 @@ void RegisterGlyphComponents() {
                            {"LegendreSeries", SG::LegendreSeries},
                            {"LegendreSobolevSeries", SG::LegendreSobolevSeries}});
   EnumNames::Register<engine::AnimationCurve::TangentMode>(
-      {{"Linear", engine::AnimationCurve::TangentMode::Linear}, {"Smooth", engine::AnimationCurve::TangentMode::Smooth}});
+      {{"Linear", engine::AnimationCurve::TangentMode::Linear},
+       {"Smooth", engine::AnimationCurve::TangentMode::Smooth}});
 
   ComponentRegistry::Register<GlyphDrawInput>("GlyphDrawInput");
   ComponentRegistry::Register<CapStretchStrokeGraphic>("CapStretchStrokeGraphic");
@@ -78,36 +80,40 @@ void RegisterGlyphComponents() {
   ComponentRegistry::RegisterMethod<GlyphDrawInput>("PerformCast", &GlyphDrawInput::PerformCast);
   ComponentRegistry::RegisterMethod<GlyphDrawInput>("ClearInput", &GlyphDrawInput::ClearInput);
   ComponentRegistry::RegisterMethod<GlyphDrawer>("OnGlyphCast", &GlyphDrawer::OnGlyphCast);
-  ComponentRegistry::RegisterMethod<SampleGlyphDrawer>("OnGlyphCast", &SampleGlyphDrawer::OnGlyphCast);
-  ComponentRegistry::RegisterMethod<SampleListener>("GlyphCastResult", &SampleListener::GlyphCastResult);
+  ComponentRegistry::RegisterMethod<SampleGlyphDrawer>("OnGlyphCast",
+                                                       &SampleGlyphDrawer::OnGlyphCast);
+  ComponentRegistry::RegisterMethod<SampleListener>("GlyphCastResult",
+                                                    &SampleListener::GlyphCastResult);
   ComponentRegistry::RegisterMethod<GlyphSandbox>("SelectMethod", &GlyphSandbox::SelectMethod);
   ComponentRegistry::RegisterMethod<GlyphSandbox>("Recast", &GlyphSandbox::Recast);
 
   StrokeBrushMaterial();
   engine::AssetRegistry::Add(kStrokeBrushAsset, Brush());
 
-  engine::AssetRegistry::RegisterLoader<Glyph>([](const std::string& path, std::string& error) -> GlyphPtr {
-    try {
-      GlyphPtr g = GlyphAssets::LoadGlyph(path);
-      PrepareLoadedGlyph(*g);
-      return g;
-    } catch (const std::exception& e) {
-      error = e.what();
-      return nullptr;
-    }
-  });
-  engine::AssetRegistry::RegisterLoader<GlyphSet>([](const std::string& path, std::string& error) -> GlyphSetPtr {
-    try {
-      GlyphSetPtr set = GlyphAssets::LoadGlyphSet(path, engine::AssetPaths::root());
-      std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
-      for (const GlyphPtr& g : set->glyphs)
-        if (g && done.insert(g.get()).second) PrepareLoadedGlyph(*g);
-      return set;
-    } catch (const std::exception& e) {
-      error = e.what();
-      return nullptr;
-    }
-  });
+  engine::AssetRegistry::RegisterLoader<Glyph>(
+      [](const std::string& path, std::string& error) -> GlyphPtr {
+        try {
+          GlyphPtr g = GlyphAssets::LoadGlyph(path);
+          PrepareLoadedGlyph(*g);
+          return g;
+        } catch (const std::exception& e) {
+          error = e.what();
+          return nullptr;
+        }
+      });
+  engine::AssetRegistry::RegisterLoader<GlyphSet>(
+      [](const std::string& path, std::string& error) -> GlyphSetPtr {
+        try {
+          GlyphSetPtr set = GlyphAssets::LoadGlyphSet(path, engine::AssetPaths::root());
+          std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
+          for (const GlyphPtr& g : set->glyphs)
+            if (g && done.insert(g.get()).second) PrepareLoadedGlyph(*g);
+          return set;
+        } catch (const std::exception& e) {
+          error = e.what();
+          return nullptr;
+        }
+      });
 }
 
 }  // namespace Orvane::GlyphRecognition

@@ -10,8 +10,8 @@ namespace Orvane::GlyphRecognition {
 
 class GlyphDisplay : public engine::Behaviour {
  public:
-  GlyphPtr _glyph;                              // (scene)
-  engine::Ref<StrokeGraphic> strokeGraphic;     // (scene); the one on this object when none
+  GlyphPtr _glyph;                           // (scene)
+  engine::Ref<StrokeGraphic> strokeGraphic;  // (scene); the one on this object when none
 
   const GlyphPtr& glyph() const { return _glyph; }
   // Stores the glyph and shows it (none clears the graphic).
@@ -21,8 +21,7 @@ class GlyphDisplay : public engine::Behaviour {
 
   void OnEnable() override { RebuildGlyph(); }
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("_glyph", _glyph);
     a("strokeGraphic", strokeGraphic);
   }

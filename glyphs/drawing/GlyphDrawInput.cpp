@@ -21,10 +21,12 @@ using engine::Vector2;
 
 namespace {
 constexpr int kLegendreDegree = 12;
-constexpr float kPointThreshold = 0.09f;     // the point-wise methods' own threshold
+constexpr float kPointThreshold = 0.09f;    // the point-wise methods' own threshold
 constexpr float kLegendreThreshold = 1.6f;  // the Legendre method's own threshold
 
-bool IsPrimary(const engine::PointerEventData& e) { return e.button == engine::PointerEventData::InputButton::Left; }
+bool IsPrimary(const engine::PointerEventData& e) {
+  return e.button == engine::PointerEventData::InputButton::Left;
+}
 }  // namespace
 
 GlyphDrawInput::~GlyphDrawInput() = default;
@@ -46,11 +48,11 @@ void GlyphDrawInput::SetMethod(Matching_Method value) {
       break;
     case Matching_Method::LegendreMatchingMethod:
       if (generator == Series_Generator::LegendreSeries)
-        m = std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(kLegendreDegree),
-                                                     kLegendreThreshold);
+        m = std::make_unique<LegendreMatchingMethod>(
+            std::make_shared<LegendreSeries>(kLegendreDegree), kLegendreThreshold);
       else if (generator == Series_Generator::LegendreSobolevSeries)
-        m = std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(kLegendreDegree, sf),
-                                                     kLegendreThreshold);
+        m = std::make_unique<LegendreMatchingMethod>(
+            std::make_shared<LegendreSobolevSeries>(kLegendreDegree, sf), kLegendreThreshold);
       break;
     default:
       break;
@@ -85,7 +87,8 @@ void GlyphDrawInput::SetThreshold(float value) {
 
 void GlyphDrawInput::SetSeriesGenerator(Series_Generator value) {
   generator = value;
-  if (matchingMethod == Matching_Method::LegendreMatchingMethod) SetMethod(Matching_Method::LegendreMatchingMethod);
+  if (matchingMethod == Matching_Method::LegendreMatchingMethod)
+    SetMethod(Matching_Method::LegendreMatchingMethod);
 }
 
 void GlyphDrawInput::SetAlpha(float value) {
@@ -97,7 +100,8 @@ void GlyphDrawInput::SetAlpha(float value) {
 
 void GlyphDrawInput::SetSobolevFactor(float value) {
   sf = std::fmax(value, 0.0f);
-  if (matchingMethod == Matching_Method::LegendreMatchingMethod && generator == Series_Generator::LegendreSobolevSeries)
+  if (matchingMethod == Matching_Method::LegendreMatchingMethod &&
+      generator == Series_Generator::LegendreSobolevSeries)
     method_.reset();
 }
 
@@ -141,11 +145,13 @@ void GlyphDrawInput::Update() {
   if (engine::Debug::gizmosEnabled()) DrawDebug();
 }
 
-bool GlyphDrawInput::RectEventPoint(Vector2 screenPosition, const engine::Camera* camera, Vector2& point) const {
+bool GlyphDrawInput::RectEventPoint(Vector2 screenPosition, const engine::Camera* camera,
+                                    Vector2& point) const {
   auto* rt = GetComponent<engine::RectTransform>();
   if (!rt) return false;
   Vector2 local;
-  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPosition, camera, local);
+  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPosition, camera,
+                                                                   local);
   engine::Rect r = rt->rect();
   local -= r.center();
   point = {local.x / (r.width * normalizedGlyphSize), local.y / (r.height * normalizedGlyphSize)};
@@ -221,8 +227,8 @@ void GlyphDrawInput::DrawDebug() const {
   Vector2 s = r.size() * normalizedGlyphSize;
   engine::Transform* t = transform();
   auto line = [&](Vector2 a, Vector2 b, engine::Color color) {
-    engine::Debug::DrawLine(t->TransformPoint(c + Vector2::Scale(s, a)), t->TransformPoint(c + Vector2::Scale(s, b)),
-                            color);
+    engine::Debug::DrawLine(t->TransformPoint(c + Vector2::Scale(s, a)),
+                            t->TransformPoint(c + Vector2::Scale(s, b)), color);
   };
   auto polyline = [&](const std::vector<Vector2>& pts, engine::Color color) {
     for (size_t i = 1; i < pts.size(); ++i) line(pts[i - 1], pts[i], color);

@@ -59,7 +59,7 @@ class GlyphDrawInput : public engine::Behaviour,
   std::optional<std::vector<engine::Vector2>> stroke;
   // Finished strokes of the current drawing; created on first use.
   std::optional<std::vector<StrokePtr>> strokeList;
-  GlyphPtr castedGlyph;      // the glyph of the last cast
+  GlyphPtr castedGlyph;        // the glyph of the last cast
   GlyphMatchPtr currentMatch;  // the best match of the last cast; none when it found no target
 
   engine::Ref<GlyphSet> targetGlyphSet;  // (scene)
@@ -69,10 +69,10 @@ class GlyphDrawInput : public engine::Behaviour,
   float threshold = 0.09f;               // the overriding threshold (scene)
   Matching_Method matchingMethod = Matching_Method::None;  // (scene)
   Series_Generator generator = Series_Generator::None;     // Legendre series kind (scene)
-  float alpha = 0.5f;                    // memory factor, kept in [0, 1] (scene)
-  float sf = 1;                          // Sobolev factor, kept >= 0 (scene)
+  float alpha = 0.5f;                                      // memory factor, kept in [0, 1] (scene)
+  float sf = 1;                                            // Sobolev factor, kept >= 0 (scene)
 
-  GlyphCastEvent OnGlyphCast;            // per instance, raised second (wired in the scene)
+  GlyphCastEvent OnGlyphCast;  // per instance, raised second (wired in the scene)
   static inline GlyphCastDelegate OnGlyphCastEvent;  // game-wide, raised first
   StrokeDraw OnStrokeDraw;
   PointDraw OnPointDraw;
@@ -121,8 +121,7 @@ class GlyphDrawInput : public engine::Behaviour,
   void OnEndDrag(engine::PointerEventData& eventData) override;
   void OnPointerExit(engine::PointerEventData& eventData) override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("targetGlyphSet", targetGlyphSet);
     a("normalizedGlyphSize", normalizedGlyphSize);
     a("sampleDistance", sampleDistance);
@@ -138,7 +137,8 @@ class GlyphDrawInput : public engine::Behaviour,
  private:
   // Maps a screen position to drawing units; returns whether the panel contains it. The point
   // is produced either way.
-  bool RectEventPoint(engine::Vector2 screenPosition, const engine::Camera* camera, engine::Vector2& point) const;
+  bool RectEventPoint(engine::Vector2 screenPosition, const engine::Camera* camera,
+                      engine::Vector2& point) const;
   void AddPoint(engine::Vector2 p);
   // Editor view: the casted glyph (red), the drawing (yellow), the match's target (blue) and the
   // drawing area (grey), drawn over the panel.

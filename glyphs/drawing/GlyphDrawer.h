@@ -14,8 +14,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/math/Vector2.h"
-#include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/GlyphMatch.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/drawing/StrokeGraphic.h"
 
 namespace Orvane::GlyphRecognition {
@@ -40,8 +40,7 @@ class GlyphDrawer : public engine::Behaviour {
   void OnStrokeDraw(const std::vector<StrokePtr>& strokes);
   void OnPointDraw(const std::vector<engine::Vector2>* points);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("glyphInput", glyphInput);
     a("targetGlyphGraphic", targetGlyphGraphic);
     a("castedGlyphGraphic", castedGlyphGraphic);

@@ -15,8 +15,8 @@ namespace {
 bool UsableName(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.size() > 100) return false;
   for (unsigned char c : name)
-    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|')
+    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|')
       return false;
   return true;
 }
@@ -39,7 +39,8 @@ fs::path GlyphRecorder::Save(const std::string& name, std::string& error) {
   std::error_code ec;
   fs::create_directories(outputDir_, ec);
   fs::path file = outputDir_ / (name + ".json");
-  for (int n = 2; fs::exists(file, ec); ++n) file = outputDir_ / (name + "_" + std::to_string(n) + ".json");
+  for (int n = 2; fs::exists(file, ec); ++n)
+    file = outputDir_ / (name + "_" + std::to_string(n) + ".json");
   // A new glyph over the same strokes: the cast glyph keeps its own name.
   Glyph glyph(name, input->castedGlyph->strokes);
   try {
@@ -52,7 +53,8 @@ fs::path GlyphRecorder::Save(const std::string& name, std::string& error) {
 }
 
 void GlyphRecorder::Report(const fs::path& file, const std::string& error) {
-  std::string message = file.empty() ? "glyph recorder: " + error : "glyph recorder: saved " + file.string();
+  std::string message =
+      file.empty() ? "glyph recorder: " + error : "glyph recorder: saved " + file.string();
   if (file.empty())
     engine::Debug::LogWarning(message);
   else

@@ -31,8 +31,7 @@ class GlyphRecorder : public engine::Behaviour {
 
   void Update() override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("glyphInput", glyphInput);
     a("status", status);
     a("glyphName", glyphName);

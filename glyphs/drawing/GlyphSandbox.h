@@ -22,10 +22,7 @@ class GlyphSandbox : public engine::Behaviour {
   // Judges the last drawing again with the current settings.
   void Recast();
 
-  template <class Archive>
-  void Reflect(Archive& a) {
-    a("glyphInput", glyphInput);
-  }
+  template <class Archive> void Reflect(Archive& a) { a("glyphInput", glyphInput); }
 };
 
 }  // namespace Orvane::GlyphRecognition

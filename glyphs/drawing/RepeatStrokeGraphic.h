@@ -8,10 +8,7 @@ namespace Orvane::GlyphRecognition {
 
 class RepeatStrokeGraphic : public StrokeGraphic {
  public:
-  template <class Archive>
-  void Reflect(Archive& a) {
-    StrokeGraphic::Reflect(a);
-  }
+  template <class Archive> void Reflect(Archive& a) { StrokeGraphic::Reflect(a); }
 
  protected:
   // 2n vertices and 2(n - 1) triangles for a stroke of n >= 2 points; nothing below that.

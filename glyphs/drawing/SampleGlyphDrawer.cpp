@@ -34,7 +34,8 @@ void SampleGlyphDrawer::OnPointDraw(const std::vector<Vector2>* points) {
   if (!points)
     GlyphDrawer::Clear(currentStrokeGraphic);
   else
-    GlyphDrawer::Set(currentStrokeGraphic, std::vector<StrokePtr>{std::make_shared<Stroke>(*points)});
+    GlyphDrawer::Set(currentStrokeGraphic,
+                     std::vector<StrokePtr>{std::make_shared<Stroke>(*points)});
 }
 
 void SampleGlyphDrawer::OnStrokeDraw(const std::vector<StrokePtr>& strokes) {
@@ -93,7 +94,8 @@ engine::Coroutine SampleGlyphDrawer::Morph(GlyphMatchPtr match) {
 
 engine::Coroutine SampleGlyphDrawer::Fade(engine::Ref<StrokeGraphic> g, engine::Color color) {
   color.a = 0;
-  if (StrokeGraphic* graphic = g.get()) graphic->CrossFadeColor(color, fadeOutDuration, true, false);
+  if (StrokeGraphic* graphic = g.get())
+    graphic->CrossFadeColor(color, fadeOutDuration, true, false);
   co_await engine::WaitForSeconds{fadeOutDuration * 1.5f};
   if (StrokeGraphic* graphic = g.get()) {
     graphic->ClearStrokes();

@@ -9,10 +9,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Material.h"
-#include "engine/math/AnimationCurve.h"
 #include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/drawing/GlyphDrawer.h"
 #include "glyphs/drawing/StrokeGraphic.h"
@@ -25,14 +25,16 @@ class SampleGlyphDrawer : public engine::Behaviour {
   engine::Ref<StrokeGraphic> targetGlyphGraphic;    // the morph, then the recognised glyph (scene)
   engine::Ref<StrokeGraphic> currentGlyphGraphic;   // the finished strokes of the drawing (scene)
   engine::Ref<StrokeGraphic> currentStrokeGraphic;  // the stroke in progress (scene)
-  engine::Ref<engine::Material> drawMaterial;       // of the two drawing graphics; a private copy once started
-  engine::Ref<engine::Material> morphMaterial;      // of the target graphic; a private copy once started
+  engine::Ref<engine::Material>
+      drawMaterial;  // of the two drawing graphics; a private copy once started
+  engine::Ref<engine::Material>
+      morphMaterial;  // of the target graphic; a private copy once started
   // Normalised morph time to morph progress (scene); any monotone curve from 0 to 1 will do.
   engine::AnimationCurve morph = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-  float morphDuration = 1;      // seconds
-  float fadeOutDuration = 0.5f;  // seconds, real time
+  float morphDuration = 1;              // seconds
+  float fadeOutDuration = 0.5f;         // seconds, real time
   static constexpr float step = 0.05f;  // morph time step and wait, seconds
-  engine::Rect drawingBounds;   // of the finished strokes, drawing units
+  engine::Rect drawingBounds;           // of the finished strokes, drawing units
 
   ~SampleGlyphDrawer() override;
 
@@ -42,8 +44,7 @@ class SampleGlyphDrawer : public engine::Behaviour {
   void OnStrokeDraw(const std::vector<StrokePtr>& strokes);
   void OnPointDraw(const std::vector<engine::Vector2>* points);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     a("glyphInput", glyphInput);
     a("targetGlyphGraphic", targetGlyphGraphic);
     a("currentGlyphGraphic", currentGlyphGraphic);

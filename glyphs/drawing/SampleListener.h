@@ -16,10 +16,7 @@ class SampleListener : public engine::Behaviour {
   // the threshold still names the glyph.
   void GlyphCastResult(int index, GlyphMatchPtr match);
 
-  template <class Archive>
-  void Reflect(Archive& a) {
-    a("result", result);
-  }
+  template <class Archive> void Reflect(Archive& a) { a("result", result); }
 };
 
 }  // namespace Orvane::GlyphRecognition

@@ -55,7 +55,8 @@ Vector3 StrokeGraphic::JoinDirection(Vector3 n0, Vector3 n1) {
   return m > 0.00001f ? s / m : Vector3{};
 }
 
-void StrokeGraphic::AddPair(engine::VertexHelper& vh, Vector3 p, Vector3 offset, float u, bool first) const {
+void StrokeGraphic::AddPair(engine::VertexHelper& vh, Vector3 p, Vector3 offset, float u,
+                            bool first) const {
   vh.AddVert(p - offset, vertexColor_, engine::Vector2{u, 0});
   vh.AddVert(p + offset, vertexColor_, engine::Vector2{u, 1});
   if (first) return;

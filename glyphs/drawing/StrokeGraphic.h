@@ -35,8 +35,7 @@ class StrokeGraphic : public engine::Graphic {
 
   engine::Texture2D* mainTexture() const override;
 
-  template <class Archive>
-  void Reflect(Archive& a) {
+  template <class Archive> void Reflect(Archive& a) {
     engine::Graphic::Reflect(a);
     a("relativeWidth", relativeWidth);
   }
@@ -51,12 +50,15 @@ class StrokeGraphic : public engine::Graphic {
   // Left-hand normal of the segment a -> b, of length width / 2 (zero for a zero-length segment).
   engine::Vector3 SegmentNormal(engine::Vector3 a, engine::Vector3 b) const;
   // The segment's direction with length width / 2: the normal turned a quarter clockwise.
-  static engine::Vector3 SegmentDirection(engine::Vector3 normal) { return {normal.y, -normal.x, 0}; }
+  static engine::Vector3 SegmentDirection(engine::Vector3 normal) {
+    return {normal.y, -normal.x, 0};
+  }
   // Unit bisector of two neighbouring segment normals; zero where the stroke doubles back.
   static engine::Vector3 JoinDirection(engine::Vector3 n0, engine::Vector3 n1);
   // Adds the pair (p - offset, v 0), (p + offset, v 1); joins it to the previous pair unless it
   // is the stroke's first.
-  void AddPair(engine::VertexHelper& vh, engine::Vector3 p, engine::Vector3 offset, float u, bool first) const;
+  void AddPair(engine::VertexHelper& vh, engine::Vector3 p, engine::Vector3 offset, float u,
+               bool first) const;
 
  private:
   std::optional<std::vector<StrokePtr>> strokes_;

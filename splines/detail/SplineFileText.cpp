@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -15,7 +15,9 @@ constexpr std::string_view kKeyMarker = "    Key:";
 constexpr std::string_view kNodeMarker = "Node ";
 constexpr std::string_view kSettingsMarker = "Spline settings:";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -47,7 +49,8 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 
 std::vector<std::size_t> FindAll(std::string_view s, std::string_view what) {
   std::vector<std::size_t> at;
-  for (std::size_t p = s.find(what); p != std::string_view::npos; p = s.find(what, p + what.size())) at.push_back(p);
+  for (std::size_t p = s.find(what); p != std::string_view::npos; p = s.find(what, p + what.size()))
+    at.push_back(p);
   return at;
 }
 
@@ -58,7 +61,8 @@ class LineIndex {
       if (text[i] == '\n') ends_.push_back(i);
   }
   int LineOf(std::size_t offset) const {
-    return 1 + static_cast<int>(std::lower_bound(ends_.begin(), ends_.end(), offset) - ends_.begin());
+    return 1 +
+           static_cast<int>(std::lower_bound(ends_.begin(), ends_.end(), offset) - ends_.begin());
   }
 
  private:
@@ -141,7 +145,11 @@ static std::string FormatFixed2(float v) {
 
 std::string FormatVector(engine::Vector3 v) {
   std::string s = "(";
-  s.append(FormatFixed2(v.x)).append(", ").append(FormatFixed2(v.y)).append(", ").append(FormatFixed2(v.z));
+  s.append(FormatFixed2(v.x))
+      .append(", ")
+      .append(FormatFixed2(v.y))
+      .append(", ")
+      .append(FormatFixed2(v.z));
   s += ')';
   return s;
 }
@@ -161,8 +169,8 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
     branch.key = IntOrZero(UpToLineEnd(piece));
     auto [it, fresh] = keyLines.emplace(branch.key, branch.line);
     if (!fresh) {
-      error = At(branch.line) + "branch key " + std::to_string(branch.key) + " already used at line " +
-              std::to_string(it->second);
+      error = At(branch.line) + "branch key " + std::to_string(branch.key) +
+              " already used at line " + std::to_string(it->second);
       return false;
     }
 
@@ -179,7 +187,8 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
       static const char* const kNames[3] = {"node position", "first handle", "second handle"};
       for (int i = 0; i < 3; ++i) {
         if (!ParseVector(f[i], *vectors[i])) {
-          error = At(node.line) + kNames[i] + " \"" + std::string(f[i]) + "\" is not a vector of three numbers";
+          error = At(node.line) + kNames[i] + " \"" + std::string(f[i]) +
+                  "\" is not a vector of three numbers";
           return false;
         }
       }
@@ -195,13 +204,16 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
 
   const std::size_t s = text.find(kSettingsMarker);
   if (s == std::string_view::npos) {
-    error = "spline file line " + std::to_string(lines.LineOf(text.size())) + ": no \"Spline settings:\" line";
+    error = "spline file line " + std::to_string(lines.LineOf(text.size())) +
+            ": no \"Spline settings:\" line";
     return false;
   }
   const int settingsLine = lines.LineOf(s);
-  const std::vector<std::string_view> f = Split(UpToLineEnd(text.substr(s + kSettingsMarker.size())), '|');
+  const std::vector<std::string_view> f =
+      Split(UpToLineEnd(text.substr(s + kSettingsMarker.size())), '|');
   if (f.size() < 3) {
-    error = At(settingsLine) + "settings line has " + std::to_string(f.size()) + " fields, expected 3";
+    error =
+        At(settingsLine) + "settings line has " + std::to_string(f.size()) + " fields, expected 3";
     return false;
   }
   result.referenceAxis = f[0] == "0" ? 0 : (f[0] == "1" ? 1 : 2);
@@ -226,8 +238,10 @@ std::string WriteSplineFile(const SplineFileContents& c) {
     s += '\n';
     for (const SplineFileNode& n : b.nodes) {
       s += "      Node ";
-      s += FormatVector(n.position) + "|" + FormatVector(n.handle1) + "|" + FormatVector(n.handle2) + "|";
-      s += std::to_string(n.type) + "|" + FormatGeneral(n.speed) + "|" + FormatGeneral(n.normalAngle) + "|";
+      s += FormatVector(n.position) + "|" + FormatVector(n.handle1) + "|" +
+           FormatVector(n.handle2) + "|";
+      s += std::to_string(n.type) + "|" + FormatGeneral(n.speed) + "|" +
+           FormatGeneral(n.normalAngle) + "|";
       s += n.handlesFlipped ? "True|" : "False|";
       for (std::size_t i = 0; i < n.connectedBranches.size(); ++i) {
         if (i) s += ',';
@@ -239,9 +253,15 @@ std::string WriteSplineFile(const SplineFileContents& c) {
   s += " Spline settings:";
   s += std::to_string(c.referenceAxis) + "|" + std::to_string(c.smoothness) + "|";
   switch (c.interpolateRotation) {
-    case Switch::On: s += "On"; break;
-    case Switch::Off: s += "Off"; break;
-    default: s += std::to_string(static_cast<int>(c.interpolateRotation)); break;
+    case Switch::On:
+      s += "On";
+      break;
+    case Switch::Off:
+      s += "Off";
+      break;
+    default:
+      s += std::to_string(static_cast<int>(c.interpolateRotation));
+      break;
   }
   s += '\n';
   return s;

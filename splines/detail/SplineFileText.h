@@ -51,6 +51,7 @@ bool ParseInt(std::string_view s, int& out);
 bool ParseFloat(std::string_view s, float& out);
 
 inline constexpr std::string_view kFileEngineVersion = "1.0";
-inline constexpr std::string_view kFileBanner = "Tarnwick spline paths: branches of cubic Bezier nodes";
+inline constexpr std::string_view kFileBanner =
+    "Tarnwick spline paths: branches of cubic Bezier nodes";
 
 }  // namespace Tarnwick::detail

@@ -2,19 +2,18 @@
 // real pointer pipeline, and an idle player.
 #include <gtest/gtest.h>
 
-
 #include "AutoplayBot.h"
-#include "tests/app/HeadlessGame.h"
 #include "GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
 #include "engine/tween/Tween.h"
-#include "game/spine/DataSerializer.h"
-#include "game/spine/GameManager.h"
 #include "game/level/LossUI.h"
 #include "game/level/MoveBalls.h"
+#include "game/spine/DataSerializer.h"
+#include "game/spine/GameManager.h"
+#include "tests/app/HeadlessGame.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
 
@@ -48,7 +47,8 @@ TEST_F(ShippedGame, AutoplayWinsLevelsZeroToTenInOrderAndTheSaveHoldsEleven) {
     GameManager* gm = GameManager::Instance();
     ASSERT_NE(gm, nullptr);
     auto* loss = engine::FindObjectOfType<LossUI>(true);
-    ASSERT_FALSE(loss && loss->panel && loss->panel->activeInHierarchy()) << "the bot lost level " << gm->currentLevel;
+    ASSERT_FALSE(loss && loss->panel && loss->panel->activeInHierarchy())
+        << "the bot lost level " << gm->currentLevel;
     if (gm->currentLevel != lastLevel) {
       lastLevel = gm->currentLevel;
       levelsPlayed.push_back(lastLevel);
@@ -79,7 +79,8 @@ TEST_F(ShippedGame, AnIdlePlayerLosesLevelZeroAndRestartReloadsIt) {
   for (int frame = 0; frame < 60 * 600 && Loads(1) < 2; ++frame) {
     Step(GameApp::kHeadlessStep);
     // The chain announces the loss on the bus; the loss screen shows it.
-    if (auto* loss = engine::FindObjectOfType<LossUI>(true); loss && loss->panel && loss->panel->activeInHierarchy())
+    if (auto* loss = engine::FindObjectOfType<LossUI>(true);
+        loss && loss->panel && loss->panel->activeInHierarchy())
       lost = true;
   }
   EXPECT_TRUE(lost);

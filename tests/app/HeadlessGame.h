@@ -25,7 +25,8 @@ class HeadlessGame : public HeadlessWorld {
     engine::SceneManager::SetLoader(nullptr);
     engine::SceneManager::LoadBuildSettings();
     key_ = &loaded;
-    engine::SceneManager::sceneLoaded().Add(key_, [this](engine::Scene* s) { loaded.push_back(s->buildIndex()); });
+    engine::SceneManager::sceneLoaded().Add(
+        key_, [this](engine::Scene* s) { loaded.push_back(s->buildIndex()); });
   }
   void TearDown() override {
     engine::SceneManager::sceneLoaded().Remove(key_);
@@ -42,7 +43,9 @@ class HeadlessGame : public HeadlessWorld {
   }
   std::string saveFile() const { return data.path + "/SaveGame/data.bin"; }
   // How often the scene of `buildIndex` was opened.
-  int Loads(int buildIndex) const { return static_cast<int>(std::count(loaded.begin(), loaded.end(), buildIndex)); }
+  int Loads(int buildIndex) const {
+    return static_cast<int>(std::count(loaded.begin(), loaded.end(), buildIndex));
+  }
 
   glyphroll_test::TempDataDir data;
   std::vector<int> loaded;  // build indexes of the scenes opened, in order

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 
-
 // In the global namespace so tests that use `namespace engine` can name it plainly.
 
 class HeadlessWorld : public ::testing::Test {
@@ -24,17 +23,16 @@ class HeadlessWorld : public ::testing::Test {
     for (float t = 0; t < seconds - 1e-6f; t += dt) Step(dt);
   }
   // Frames until `done()` or `maxFrames`; returns whether it got done.
-  template <class F>
-  bool StepUntil(F done, int maxFrames = 100000, float dt = 1.0f / 60.0f) {
+  template <class F> bool StepUntil(F done, int maxFrames = 100000, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       Step(dt);
     }
     return done();
   }
-  GameObject* Create(const std::string& name = "Object") { return engine::GameObject::Create(name, scene); }
+  GameObject* Create(const std::string& name = "Object") {
+    return engine::GameObject::Create(name, scene);
+  }
 
   engine::Scene* scene = nullptr;
 };
-
-

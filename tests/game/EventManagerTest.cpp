@@ -26,8 +26,12 @@ class EventBus : public HeadlessWorld {
 // Subscribes the way every component of the game does: when enabled, and leaves when disabled.
 class WinListener : public engine::Behaviour {
  public:
-  void OnEnable() override { EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &WinListener::OnWon); }
-  void OnDisable() override { EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &WinListener::OnWon); }
+  void OnEnable() override {
+    EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &WinListener::OnWon);
+  }
+  void OnDisable() override {
+    EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &WinListener::OnWon);
+  }
   void OnWon() { ++wins; }
   int wins = 0;
 };
@@ -84,7 +88,8 @@ TEST_F(EventBus, StopWithAFreshListenerRemovesEveryEqualOneAndNothingElse) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "a other", "b"}));
 
   log.clear();
-  bus().StopListening(type, &a, &Recorder::Heard);  // a new listener value, equal by target and operation
+  bus().StopListening(type, &a,
+                      &Recorder::Heard);  // a new listener value, equal by target and operation
   bus().TriggerEvent(type);
   EXPECT_EQ(log, (std::vector<std::string>{"a other", "b"}));
 
@@ -100,7 +105,8 @@ TEST_F(EventBus, StopWithAFreshListenerRemovesEveryEqualOneAndNothingElse) {
 TEST_F(EventBus, ListenersAreCalledInSubscriptionOrder) {
   std::vector<std::string> log;
   Recorder first{&log, "first"}, second{&log, "second"}, third{&log, "third"};
-  for (Recorder* r : {&second, &first, &third}) bus().StartListening(GameEventType::PLAYER_WON, r, &Recorder::Heard);
+  for (Recorder* r : {&second, &first, &third})
+    bus().StartListening(GameEventType::PLAYER_WON, r, &Recorder::Heard);
   bus().StopListening(GameEventType::PLAYER_WON, &first, &Recorder::Heard);
   bus().StartListening(GameEventType::PLAYER_WON, &first, &Recorder::Heard);
   bus().TriggerEvent(GameEventType::PLAYER_WON);
@@ -124,6 +130,6 @@ TEST_F(EventBus, EventTriggeredDuringDeliveryIsDeliveredCompletelyFirst) {
   bus().StartListening(GameEventType::UNPAUSE_BALLS, &chain, &Recorder::Heard);
   bus().StartListening(GameEventType::UNPAUSE_BALLS, &wizard, &Recorder::Heard);
   bus().TriggerEvent(GameEventType::BALL_DESTROYED);
-  EXPECT_EQ(log, (std::vector<std::string>{"tutorial", "chain unpaused", "wizard unpaused", "tutorial done",
-                                           "screen"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"tutorial", "chain unpaused", "wizard unpaused",
+                                           "tutorial done", "screen"}));
 }

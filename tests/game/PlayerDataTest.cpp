@@ -39,13 +39,14 @@ std::string Hex(const Bytes& b) {
 }
 
 // A PlayerData-like message with members changed by `edit`, for the refusal cases.
-template <class Edit>
-Bytes EditedRecord(Edit edit) {
+template <class Edit> Bytes EditedRecord(Edit edit) {
   engine::nrbf::Message m;
   m.libraries = {{2, "Another, Version=9.9.9.9"}};
   engine::nrbf::ClassRecord cls{1, "PlayerData", 2, {}};
-  for (const char* n : {"softCurrency", "totalScore", "lastPlayedMapNumber"}) cls.members.push_back(engine::nrbf::Member::Int32(n, 0));
-  for (const char* n : {"isSFXOn", "isVibrationOn", "isTutorialShown"}) cls.members.push_back(engine::nrbf::Member::Boolean(n, false));
+  for (const char* n : {"softCurrency", "totalScore", "lastPlayedMapNumber"})
+    cls.members.push_back(engine::nrbf::Member::Int32(n, 0));
+  for (const char* n : {"isSFXOn", "isVibrationOn", "isTutorialShown"})
+    cls.members.push_back(engine::nrbf::Member::Boolean(n, false));
   m.classes = {cls};
   edit(m);
   return engine::nrbf::WriteMessage(m);
@@ -55,16 +56,16 @@ Bytes EditedRecord(Edit edit) {
 
 TEST(PlayerData, DefaultRecordIsTheseExactBytes) {
   const Bytes expected =
-      H("00 01000000 FFFFFFFF 01000000 00000000") +                     // header: root 1, header -1, v1.0
+      H("00 01000000 FFFFFFFF 01000000 00000000") +  // header: root 1, header -1, v1.0
       H("0C 02000000 40") + A("Glyphroll, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null") +
-      H("05 01000000 0A") + A("PlayerData") + H("06000000") +           // class 1, six members
+      H("05 01000000 0A") + A("PlayerData") + H("06000000") +  // class 1, six members
       H("0C") + A("softCurrency") + H("0A") + A("totalScore") + H("13") + A("lastPlayedMapNumber") +
       H("07") + A("isSFXOn") + H("0D") + A("isVibrationOn") + H("0F") + A("isTutorialShown") +
-      H("00 00 00 00 00 00") +                                          // all primitive
-      H("08 08 08 01 01 01") +                                          // Int32 x3, Boolean x3
-      H("02000000") +                                                   // library 2
-      H("00000000 00000000 00000000 01 01 00") +                        // 0, 0, 0, true, true, false
-      H("0B");                                                          // MessageEnd
+      H("00 00 00 00 00 00") +                    // all primitive
+      H("08 08 08 01 01 01") +                    // Int32 x3, Boolean x3
+      H("02000000") +                             // library 2
+      H("00000000 00000000 00000000 01 01 00") +  // 0, 0, 0, true, true, false
+      H("0B");                                    // MessageEnd
   Bytes got = PlayerData::GetDefaultPlayerData().ToBytes();
   EXPECT_EQ(Hex(got), Hex(expected));
 }
@@ -125,7 +126,8 @@ TEST(PlayerData, OtherShapesAreRefused) {
        })},
       {"missing member", EditedRecord([](Message& m) { m.classes[0].members.pop_back(); })},
       {"renamed member", EditedRecord([](Message& m) { m.classes[0].members[1].name = "score"; })},
-      {"extra member", EditedRecord([](Message& m) { m.classes[0].members.push_back(Member::Int32("gems", 1)); })},
+      {"extra member",
+       EditedRecord([](Message& m) { m.classes[0].members.push_back(Member::Int32("gems", 1)); })},
       {"second object", EditedRecord([](Message& m) {
          m.classes.push_back(m.classes[0]);
          m.classes[1].objectId = 2;

@@ -19,8 +19,12 @@ TEST(DTW, NodePicksTheCheapestPredecessorWithSingleStepsWinningTies) {
     float cost;
   };
   const Case cases[] = {
-      {1, 2, 3, DTWPrev::PrevI, 1},  {2, 1, 3, DTWPrev::PrevJ, 1},  {3, 2, 1, DTWPrev::PrevIJ, 1},
-      {1, 1, 1, DTWPrev::PrevJ, 1},  {1, 2, 1, DTWPrev::PrevI, 1},  {2, 1, 1, DTWPrev::PrevJ, 1},
+      {1, 2, 3, DTWPrev::PrevI, 1},
+      {2, 1, 3, DTWPrev::PrevJ, 1},
+      {3, 2, 1, DTWPrev::PrevIJ, 1},
+      {1, 1, 1, DTWPrev::PrevJ, 1},
+      {1, 2, 1, DTWPrev::PrevI, 1},
+      {2, 1, 1, DTWPrev::PrevJ, 1},
       {1.25f, 0.25f, 0.25f, DTWPrev::PrevJ, 0.25f},
   };
   for (const Case& c : cases) {
@@ -69,7 +73,8 @@ TEST_F(DTWFixture, TwoPointsAgainstThreePoints) {
     StrokeToStrokeMatchingMethod* method;
     float cost;
   };
-  const Case cases[] = {{"squared distance", &dtw, 0.25f}, {"memory cost at alpha 0.5", &mem, 0.3125f}};
+  const Case cases[] = {{"squared distance", &dtw, 0.25f},
+                        {"memory cost at alpha 0.5", &mem, 0.3125f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     c.method->srcStroke = MakeStroke(two);
@@ -108,7 +113,8 @@ TEST_F(DTWFixture, ReverseAndTiesUseTheInverseGrid) {
 TEST_F(DTWFixture, MemoryCostAtAlphaZeroIsThePlainSum) {
   SqrDistanceDTWMatchingMethod dtw;
   SqrDTWMatchingMemoryCostMethod mem(0);
-  const auto a = Polyline({{0, 0}, {1, 0.2f}, {0.7f, 1}}), b = Polyline({{0, 0.1f}, {1, 0}, {1, 1}}, 0.07f);
+  const auto a = Polyline({{0, 0}, {1, 0.2f}, {0.7f, 1}}),
+             b = Polyline({{0, 0.1f}, {1, 0}, {1, 1}}, 0.07f);
   auto d = Compare(dtw, a, b);
   auto m = Compare(mem, a, b);
   ASSERT_TRUE(d && m);
@@ -132,7 +138,8 @@ TEST(DTW, EveryFillMatchesTheCellByCellOrderExactly) {
       auto randomStroke = [&](int count) {
         std::vector<Vector2> pts;
         for (int k = 0; k < count; ++k)
-          pts.emplace_back(static_cast<float>(rng() % 4) * 0.5f, static_cast<float>(rng() % 3) * 0.5f);
+          pts.emplace_back(static_cast<float>(rng() % 4) * 0.5f,
+                           static_cast<float>(rng() % 3) * 0.5f);
         return pts;
       };
       std::vector<Vector2> a = randomStroke(n), b = randomStroke(m);
@@ -148,9 +155,10 @@ TEST(DTW, EveryFillMatchesTheCellByCellOrderExactly) {
           const Node ref[2] = {refDirect(i, j), refInverse(i, j)};
           for (int g = 0; g < 2; ++g) {
             ASSERT_EQ(std::memcmp(&fast[g].cost, &ref[g].cost, sizeof(float)), 0)
-                << "trial " << trial << " grid " << g << " cell " << i << "," << j << ": " << fast[g].cost << " vs "
-                << ref[g].cost;
-            ASSERT_EQ(fast[g].prevNode, ref[g].prevNode) << "trial " << trial << " grid " << g << " cell " << i << "," << j;
+                << "trial " << trial << " grid " << g << " cell " << i << "," << j << ": "
+                << fast[g].cost << " vs " << ref[g].cost;
+            ASSERT_EQ(fast[g].prevNode, ref[g].prevNode)
+                << "trial " << trial << " grid " << g << " cell " << i << "," << j;
           }
         }
     }

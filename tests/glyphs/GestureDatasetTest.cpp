@@ -38,12 +38,15 @@ TEST_F(DatasetFixture, MalformedEntriesNameTheFileAndTheEntry) {
   };
   const Case cases[] = {
       {"no gestures list", R"({"source": "x"})", {"bad.json", "\"gestures\""}},
-      {"bad point", R"({"gestures": [{"name": "v", "subject": "s1", "speed": "fast", "strokes": [[[0, 0]]]},
+      {"bad point",
+       R"({"gestures": [{"name": "v", "subject": "s1", "speed": "fast", "strokes": [[[0, 0]]]},
                                      {"name": "x", "subject": "s1", "speed": "fast", "strokes": [[[0, 0], [1]]]}]})",
        {"bad.json", "gestures[1]", "(x)", "strokes[0][1]"}},
-      {"missing subject", R"({"gestures": [{"name": "v", "speed": "fast", "strokes": [[[0, 0]]]}]})",
+      {"missing subject",
+       R"({"gestures": [{"name": "v", "speed": "fast", "strokes": [[[0, 0]]]}]})",
        {"gestures[0]", "\"subject\""}},
-      {"empty stroke", R"({"gestures": [{"name": "v", "subject": "s", "speed": "f", "strokes": [[]]}]})",
+      {"empty stroke",
+       R"({"gestures": [{"name": "v", "subject": "s", "speed": "f", "strokes": [[]]}]})",
        {"gestures[0]", "strokes[0]", "no points"}},
       {"not JSON", "{\"gestures\": [", {"bad.json", "not valid JSON"}},
   };
@@ -54,7 +57,8 @@ TEST_F(DatasetFixture, MalformedEntriesNameTheFileAndTheEntry) {
       ADD_FAILURE() << c.why << ": loaded";
     } catch (const std::runtime_error& e) {
       const std::string msg = e.what();
-      for (const std::string& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
+      for (const std::string& m : c.mentions)
+        EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
     }
   }
 }
@@ -76,15 +80,21 @@ TEST_F(DatasetFixture, EvaluationRunsTheProtocolPerPartition) {
   for (const char* subject : {"a", "b"})
     for (const char* speed : {"slow", "fast"})
       for (int rep = 0; rep < 4; ++rep) {
-        gestures.push_back({{"name", "line"}, {"subject", subject}, {"speed", speed}, {"strokes", {line(0, 0, 1, 0)}}});
+        gestures.push_back({{"name", "line"},
+                            {"subject", subject},
+                            {"speed", speed},
+                            {"strokes", {line(0, 0, 1, 0)}}});
         json vee = line(0, 1, 0.5f, 0);
         for (auto& p : line(0.5f, 0, 1, 1)) vee.push_back(p);
-        gestures.push_back({{"name", "vee"}, {"subject", subject}, {"speed", speed}, {"strokes", {vee}}});
+        gestures.push_back(
+            {{"name", "vee"}, {"subject", subject}, {"speed", speed}, {"strokes", {vee}}});
         json cross = json::array({line(0, 0, 1, 1), line(0, 1, 1, 0)});
         if (rep == 3 && std::string(subject) == "a") cross.push_back(line(0, 0.5f, 1, 0.5f));
-        gestures.push_back({{"name", "cross"}, {"subject", subject}, {"speed", speed}, {"strokes", cross}});
+        gestures.push_back(
+            {{"name", "cross"}, {"subject", subject}, {"speed", speed}, {"strokes", cross}});
       }
-  const GestureDataset ds = GestureDataset::Load(Write("small.json", json{{"gestures", gestures}}.dump()));
+  const GestureDataset ds =
+      GestureDataset::Load(Write("small.json", json{{"gestures", gestures}}.dump()));
   ASSERT_EQ(ds.gestures.size(), 48u);
 
   EvalOptions opt;
@@ -100,7 +110,8 @@ TEST_F(DatasetFixture, EvaluationRunsTheProtocolPerPartition) {
     EXPECT_EQ(r.correct + r.unmatchable, r.recognitions) << "T=" << r.templates;
   }
   EXPECT_GT(s.results[0].unmatchable, 0);
-  EXPECT_EQ(s.shortCells, 4 * 3);  // T = 5 cannot fit in 4 samples per cell: 3 targets and a drawing
+  EXPECT_EQ(s.shortCells,
+            4 * 3);  // T = 5 cannot fit in 4 samples per cell: 3 targets and a drawing
 
   opt.partitioning = Partitioning::Subject;
   opt.threads = 1;

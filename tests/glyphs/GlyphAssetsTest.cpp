@@ -22,8 +22,7 @@ class GlyphAssetsFixture : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   void Write(const fs::path& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   // The message of the error loading throws, or "" when it does not throw.
-  template <class F>
-  static std::string ErrorOf(F&& load) {
+  template <class F> static std::string ErrorOf(F&& load) {
     try {
       load();
     } catch (const std::runtime_error& e) {
@@ -71,29 +70,43 @@ TEST_F(GlyphAssetsFixture, BrokenFilesNameTheFileAndTheEntry) {
     std::vector<std::string> mentions;
   };
   const Case cases[] = {
-      {"bad point", [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Bad.json"); }, {"Bad.json", "strokes[1][1]"}},
-      {"cut JSON", [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Cut.json"); }, {"Cut.json", "not valid JSON"}},
-      {"no name", [&] { GlyphAssets::LoadGlyph(dir / "glyphs/NoName.json"); }, {"NoName.json", "\"name\""}},
-      {"missing file", [&] { GlyphAssets::LoadGlyph(dir / "glyphs/None.json"); }, {"None.json", "cannot be opened"}},
-      {"bad glyph inside a set", [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Set.json", dir); },
+      {"bad point",
+       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Bad.json"); },
+       {"Bad.json", "strokes[1][1]"}},
+      {"cut JSON",
+       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Cut.json"); },
+       {"Cut.json", "not valid JSON"}},
+      {"no name",
+       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/NoName.json"); },
+       {"NoName.json", "\"name\""}},
+      {"missing file",
+       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/None.json"); },
+       {"None.json", "cannot be opened"}},
+      {"bad glyph inside a set",
+       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Set.json", dir); },
        {"Set.json", "glyphs[1]", "Bad.json", "strokes[1][1]"}},
-      {"path leaving the assets", [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Escape.json", dir); },
+      {"path leaving the assets",
+       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Escape.json", dir); },
        {"Escape.json", "glyphs[0]", "leaves the assets directory"}},
-      {"entry not a path", [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Number.json", dir); },
+      {"entry not a path",
+       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Number.json", dir); },
        {"Number.json", "glyphs[0]"}},
   };
   for (const Case& c : cases) {
     const std::string msg = ErrorOf(c.load);
     ASSERT_FALSE(msg.empty()) << c.why;
-    for (const std::string& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
   }
 }
 
 TEST_F(GlyphAssetsFixture, SavingRefusesAmbiguousGlyphFiles) {
   GlyphSet clash("S", {MakeGlyph({{{0, 0}}}, "A"), MakeGlyph({{{1, 1}}}, "A")});
-  EXPECT_THROW(GlyphAssets::SaveGlyphSetWithGlyphs(clash, dir / "glyphsets/S.json", dir), std::invalid_argument);
+  EXPECT_THROW(GlyphAssets::SaveGlyphSetWithGlyphs(clash, dir / "glyphsets/S.json", dir),
+               std::invalid_argument);
   GlyphSet slash("S", {MakeGlyph({}, "../evil")});
-  EXPECT_THROW(GlyphAssets::SaveGlyphSetWithGlyphs(slash, dir / "glyphsets/S.json", dir), std::invalid_argument);
+  EXPECT_THROW(GlyphAssets::SaveGlyphSetWithGlyphs(slash, dir / "glyphsets/S.json", dir),
+               std::invalid_argument);
   EXPECT_FALSE(fs::exists(dir / "glyphsets/S.json"));
 }
 

@@ -21,7 +21,10 @@ TEST(StrokeMatch, ConstructorRejectsBadIndicesWithFixedMessages) {
   const Case cases[] = {
       {"valid", {0, 1, 1}, {0, 1, 2}, nullptr},
       {"lengths differ", {0, 1}, {0, 1, 2}, "StrokeMatch: Indices arrays lengths do not match."},
-      {"lengths checked before bounds", {5}, {0, 1}, "StrokeMatch: Indices arrays lengths do not match."},
+      {"lengths checked before bounds",
+       {5},
+       {0, 1},
+       "StrokeMatch: Indices arrays lengths do not match."},
       {"a index past the end", {0, 2}, {0, 1}, "StrokeMatch: Indices in arrays are out of bounds."},
       {"b index past the end", {0, 1}, {0, 3}, "StrokeMatch: Indices in arrays are out of bounds."},
       {"negative index", {-1}, {0}, "StrokeMatch: Indices in arrays are out of bounds."},

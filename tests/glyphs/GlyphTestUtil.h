@@ -19,7 +19,9 @@ namespace glyph_test {
 using namespace Orvane::GlyphRecognition;
 using engine::Vector2;
 
-inline StrokePtr MakeStroke(std::vector<Vector2> pts) { return std::make_shared<Stroke>(std::move(pts)); }
+inline StrokePtr MakeStroke(std::vector<Vector2> pts) {
+  return std::make_shared<Stroke>(std::move(pts));
+}
 
 inline GlyphPtr MakeGlyph(std::vector<std::vector<Vector2>> strokes, std::string name = "G") {
   auto g = std::make_shared<Glyph>(std::move(name));
@@ -33,7 +35,8 @@ inline std::vector<Vector2> Polyline(const std::vector<Vector2>& corners, float 
   for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
     const Vector2 a = corners[i], b = corners[i + 1];
     const int k = std::max(1, static_cast<int>(std::lround(Vector2::Distance(a, b) / step)));
-    for (int s = 1; s <= k; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(k)));
+    for (int s = 1; s <= k; ++s)
+      out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(k)));
   }
   return out;
 }
@@ -54,7 +57,10 @@ inline std::vector<MethodKind> AllMethods() {
       {"SqrMemory", [] { return std::make_unique<SqrMemoryMatchingMethod>(0.5f); }},
       {"Legendre", [] { return std::make_unique<LegendreMatchingMethod>(12); }},
       {"LegendreSobolev",
-       [] { return std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f)); }},
+       [] {
+         return std::make_unique<LegendreMatchingMethod>(
+             std::make_shared<LegendreSobolevSeries>(12, 1.0f));
+       }},
   };
 }
 

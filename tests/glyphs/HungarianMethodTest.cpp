@@ -18,7 +18,8 @@ using Orvane::GlyphRecognition::MatchingMethod;
 Array2D<float> Matrix(const std::vector<std::vector<float>>& rows) {
   Array2D<float> m(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
   for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t j = 0; j < rows.size(); ++j) m(static_cast<int>(i), static_cast<int>(j)) = rows[i][j];
+    for (std::size_t j = 0; j < rows.size(); ++j)
+      m(static_cast<int>(i), static_cast<int>(j)) = rows[i][j];
   return m;
 }
 
@@ -34,8 +35,12 @@ TEST(HungarianMethod, WorkedMatricesAndTheirTieBreaks) {
       {"diagonal is cheaper", {{1, 2}, {2, 1}}, std::vector<int>{0, 1}},
       {"anti-diagonal is cheaper", {{2, 1}, {1, 2}}, std::vector<int>{1, 0}},
       {"all equal: lower indices first", {{1, 1}, {1, 1}}, std::vector<int>{0, 1}},
-      {"3 x 3 needing augmenting paths (total 5)", {{4, 1, 3}, {2, 0, 5}, {3, 2, 2}}, std::vector<int>{1, 0, 2}},
-      {"equal slacks: the lowest column joins the tree first", {{0, 2, 0}, {3, 1, 1}, {2, 2, 3}}, std::vector<int>{2, 1, 0}},
+      {"3 x 3 needing augmenting paths (total 5)",
+       {{4, 1, 3}, {2, 0, 5}, {3, 2, 2}},
+       std::vector<int>{1, 0, 2}},
+      {"equal slacks: the lowest column joins the tree first",
+       {{0, 2, 0}, {3, 1, 1}, {2, 2, 3}},
+       std::vector<int>{2, 1, 0}},
       {"all not a number: infeasible", {{nan, nan}, {nan, nan}}, std::nullopt},
       {"a not-a-number cell is avoided", {{nan, 1}, {1, 5}}, std::vector<int>{1, 0}},
       {"a row without a usable cell", {{1, 2}, {nan, nan}}, std::nullopt},
@@ -56,7 +61,8 @@ TEST(HungarianMethod, FindsTheMinimumTotalOnRandomMatrices) {
     const int n = 1 + trial % 6;
     Array2D<float> m(n, n);
     for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) m(i, j) = static_cast<float>(rng() % 5) + (trial % 2 ? 0.25f * (rng() % 3) : 0.0f);
+      for (int j = 0; j < n; ++j)
+        m(i, j) = static_cast<float>(rng() % 5) + (trial % 2 ? 0.25f * (rng() % 3) : 0.0f);
     std::vector<int> perm(static_cast<std::size_t>(n));
     std::iota(perm.begin(), perm.end(), 0);
     float best = std::numeric_limits<float>::infinity();
@@ -70,7 +76,8 @@ TEST(HungarianMethod, FindsTheMinimumTotalOnRandomMatrices) {
     ASSERT_TRUE(got.has_value()) << "trial " << trial;
     std::vector<int> cols = *got;
     std::sort(cols.begin(), cols.end());
-    for (int j = 0; j < n; ++j) ASSERT_EQ(cols[static_cast<std::size_t>(j)], j) << "not a permutation, trial " << trial;
+    for (int j = 0; j < n; ++j)
+      ASSERT_EQ(cols[static_cast<std::size_t>(j)], j) << "not a permutation, trial " << trial;
     float total = 0;
     for (int i = 0; i < n; ++i) total += m(i, (*got)[static_cast<std::size_t>(i)]);
     EXPECT_FLOAT_EQ(total, best) << "trial " << trial;

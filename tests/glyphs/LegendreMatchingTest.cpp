@@ -28,10 +28,12 @@ TEST(LegendreSeries, PolynomialsAreOrthogonalWithTheStatedNorms) {
   LegendreSeries plain(6);  // float products cancel badly beyond this
   LegendreSobolevSeries sobolev(6, 0.7f);
   EXPECT_EQ(plain.legendrePolynomials[2], (std::vector<float>{-0.5f, 0, 1.5f}));
-  for (LegendreSeries* s : {static_cast<LegendreSeries*>(&plain), static_cast<LegendreSeries*>(&sobolev)}) {
+  for (LegendreSeries* s :
+       {static_cast<LegendreSeries*>(&plain), static_cast<LegendreSeries*>(&sobolev)}) {
     SCOPED_TRACE(s->ToString());
     for (int a = 0; a <= 6; ++a) {
-      EXPECT_NEAR(s->PolyInnerProduct(a, a), s->LegendreSqrNorm(a), 1e-3f * s->LegendreSqrNorm(a)) << a;
+      EXPECT_NEAR(s->PolyInnerProduct(a, a), s->LegendreSqrNorm(a), 1e-3f * s->LegendreSqrNorm(a))
+          << a;
       // Legendre polynomials are orthogonal under the plain product; the derivative terms of the
       // Sobolev product vanish only between polynomials of different parity.
       for (int b = a + 1; b <= 6; ++b)
@@ -107,8 +109,10 @@ TEST(LegendreMatching, UniformPairingAndItsCostWeights) {
       ASSERT_EQ(sm->Length(), std::max(n, m)) << n << "x" << m;
       const int p = std::min(n, m);
       for (int k = 0; k < sm->Length(); ++k) {
-        EXPECT_EQ(sm->aIndices[static_cast<std::size_t>(k)], k * p / m) << n << "x" << m << " pair " << k;
-        EXPECT_EQ(sm->bIndices[static_cast<std::size_t>(k)], k * p / n) << n << "x" << m << " pair " << k;
+        EXPECT_EQ(sm->aIndices[static_cast<std::size_t>(k)], k * p / m)
+            << n << "x" << m << " pair " << k;
+        EXPECT_EQ(sm->bIndices[static_cast<std::size_t>(k)], k * p / n)
+            << n << "x" << m << " pair " << k;
       }
     }
 }
@@ -130,7 +134,8 @@ TEST(LegendreMatching, GlyphCostWeighsInverseStrokesPerCoefficient) {
     EXPECT_FLOAT_EQ(m->cost, want);
     EXPECT_FLOAT_EQ(m->cost, std::sqrt(m->strokeMatches[0].cost / m->strokeMatches[0].weight));
     // MultiMatch's quick cost must not skip it behind a slightly worse earlier target.
-    GlyphArray targets{MakeGlyph({Polyline({{-0.5f, -0.2f}, {0.2f, 0.5f}, {0.5f, -0.2f}})}), m->target};
+    GlyphArray targets{MakeGlyph({Polyline({{-0.5f, -0.2f}, {0.2f, 0.5f}, {0.5f, -0.2f}})}),
+                       m->target};
     GlyphMatchPtr best;
     const int idx = method.MultiMatch(m->source, targets, best);
     GlyphMatchPtr other = method.Match(m->source, targets[0]);
@@ -142,7 +147,8 @@ TEST(LegendreMatching, GlyphCostWeighsInverseStrokesPerCoefficient) {
 
 TEST(LegendreMatching, TargetCacheFollowsGlyphIdentityPerIndex) {
   LegendreMatchingMethod method(12);
-  GlyphArray targets{MakeGlyph({Polyline({{0, 0}, {1, 0}})}), nullptr, MakeGlyph({Polyline({{0, 0}, {0, 1}})})};
+  GlyphArray targets{MakeGlyph({Polyline({{0, 0}, {1, 0}})}), nullptr,
+                     MakeGlyph({Polyline({{0, 0}, {0, 1}})})};
   GlyphPtr src = MakeGlyph({Polyline({{0, 0}, {0.1f, 1}})});
   GlyphMatchPtr best;
   EXPECT_EQ(method.MultiMatch(src, targets, best), 2);

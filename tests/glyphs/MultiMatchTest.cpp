@@ -27,14 +27,16 @@ TEST_P(EveryMethod, StrokeOrderAndDirectionDoNotMatter) {
   ASSERT_EQ(m->strokeMatches.size(), 2u);
   EXPECT_EQ(m->strokeMatches[0].b, target->strokes[1]);  // the reversed stem found the stem
   EXPECT_EQ(m->strokeMatches[1].b, target->strokes[0]);
-  EXPECT_EQ(m->strokeMatches[0].aIndices.front(), static_cast<int>(stem.size()) - 1);  // paired inversely
+  EXPECT_EQ(m->strokeMatches[0].aIndices.front(),
+            static_cast<int>(stem.size()) - 1);  // paired inversely
   EXPECT_EQ(m->source, drawn);
   EXPECT_EQ(m->threshold, method->threshold);
 }
 
 TEST_P(EveryMethod, GlyphsThatCannotBeComparedGiveNoMatch) {
   EXPECT_FALSE(method->Match(MakeGlyph({bar}), MakeGlyph({bar, stem})));  // stroke counts differ
-  EXPECT_FALSE(method->Match(MakeGlyph({bar, {{0, 0}}}), MakeGlyph({bar, stem})));  // a one-point stroke
+  EXPECT_FALSE(
+      method->Match(MakeGlyph({bar, {{0, 0}}}), MakeGlyph({bar, stem})));  // a one-point stroke
   EXPECT_FALSE(method->Match(nullptr, MakeGlyph({bar})));
   GlyphMatchPtr empty = method->Match(MakeGlyph({}), MakeGlyph({}));
   ASSERT_TRUE(empty);
@@ -76,8 +78,10 @@ TEST_P(EveryMethod, MultiMatchReturnsTheBestEvenOverThreshold) {
 TEST_P(EveryMethod, ReusedMethodObjectGivesTheSameCosts) {
   GlyphArray targets;
   for (int k = 0; k < 6; ++k)
-    targets.push_back(MakeGlyph({Polyline({{-0.5f, 0}, {0.5f, 0.1f * k}}), Polyline({{0, -0.5f}, {0.1f * k, 0.5f}})}));
-  GlyphPtr drawn = MakeGlyph({Polyline({{0, -0.5f}, {0.2f, 0.5f}}), Polyline({{-0.5f, 0}, {0.5f, 0.3f}})});
+    targets.push_back(MakeGlyph(
+        {Polyline({{-0.5f, 0}, {0.5f, 0.1f * k}}), Polyline({{0, -0.5f}, {0.1f * k, 0.5f}})}));
+  GlyphPtr drawn =
+      MakeGlyph({Polyline({{0, -0.5f}, {0.2f, 0.5f}}), Polyline({{-0.5f, 0}, {0.5f, 0.3f}})});
   for (std::size_t i = 0; i < targets.size(); ++i) {
     GlyphMatchPtr reused = method->Match(drawn, targets[i]);
     GlyphMatchPtr fresh = GetParam().make()->Match(drawn, targets[i]);
@@ -92,7 +96,8 @@ TEST_P(EveryMethod, MultiMatchAgreesWithMatchingEachTarget) {
   GlyphArray targets;
   for (int k = 0; k < 12; ++k) {
     const float a = 0.13f * static_cast<float>(k);
-    std::vector<std::vector<Vector2>> strokes{Polyline({{-0.5f, -0.4f + a * 0.3f}, {0.1f, 0.5f}, {0.5f, -a}})};
+    std::vector<std::vector<Vector2>> strokes{
+        Polyline({{-0.5f, -0.4f + a * 0.3f}, {0.1f, 0.5f}, {0.5f, -a}})};
     if (k % 3 == 1) strokes.push_back(Polyline({{-0.4f, 0.1f * k}, {0.4f, 0.0f}}));
     if (k % 4 == 2) strokes[0] = Reversed(strokes[0]);
     std::string name = "t";

@@ -40,7 +40,8 @@ TEST(PointWalk, MemoryCostIsTheHalvedSymmetricForm) {
   SqrMemoryMatchingMethod mem(0.3f);
   const Vector2 a(0.4f, -1), b(2, 0.5f);
   const float alpha = 0.3f;
-  EXPECT_NEAR(mem.FeatureDistance(a, b), 0.5f * ((a - b * alpha).sqrMagnitude() + (b - a * alpha).sqrMagnitude()), 1e-5f);
+  EXPECT_NEAR(mem.FeatureDistance(a, b),
+              0.5f * ((a - b * alpha).sqrMagnitude() + (b - a * alpha).sqrMagnitude()), 1e-5f);
   // alpha 1 charges only the change of the offset.
   EXPECT_NEAR(SqrMemoryMatchingMethod(1).FeatureDistance(a, b), (a - b).sqrMagnitude(), 1e-5f);
 }

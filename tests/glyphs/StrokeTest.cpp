@@ -34,10 +34,19 @@ TEST(Stroke, ResampleSpacesPointsEvenlyAndKeepsTheEnds) {
     std::vector<Vector2> want;
   };
   const Case cases[] = {
-      {"straight stroke at 0.25", {{0, 0}, {1, 0}}, 0.25f, {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}}},
-      {"corner: samples follow the polyline", {{0, 0}, {1, 0}, {1, 1}}, 0.5f, {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
+      {"straight stroke at 0.25",
+       {{0, 0}, {1, 0}},
+       0.25f,
+       {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}}},
+      {"corner: samples follow the polyline",
+       {{0, 0}, {1, 0}, {1, 1}},
+       0.5f,
+       {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
       {"uneven input spacing", {{0, 0}, {0.1f, 0}, {1, 0}}, 0.5f, {{0, 0}, {0.5f, 0}, {1, 0}}},
-      {"shorter than d collapses to the last point", {{0, 0}, {0.1f, 0}, {0.2f, 0}}, 0.5f, {{0.2f, 0}}},
+      {"shorter than d collapses to the last point",
+       {{0, 0}, {0.1f, 0}, {0.2f, 0}},
+       0.5f,
+       {{0.2f, 0}}},
       {"one point stays", {{4, 4}}, 0.05f, {{4, 4}}},
       {"d below the minimum leaves it alone", {{0, 0}, {1, 0}}, 0.0009f, {{0, 0}, {1, 0}}},
       {"d not a number leaves it alone", {{0, 0}, {1, 0}}, std::nanf(""), {{0, 0}, {1, 0}}},

@@ -99,8 +99,16 @@ TEST_F(Junctions, CompoundJoinsTheTwoBranchesMeetingAtANode) {
     std::vector<Vector3> joined;
   };
   const Case cases[] = {
-      {"last of 3, first of 5", 3, 5, false, {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {15, 0, 0}, {20, 0, 0}}},
-      {"first of both: 2 is reversed", 1, 2, true, {{20, 0, 0}, {15, 0, 0}, {10, 0, 0}, {5, 0, 0}, {0, 0, 0}}},
+      {"last of 3, first of 5",
+       3,
+       5,
+       false,
+       {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {15, 0, 0}, {20, 0, 0}}},
+      {"first of both: 2 is reversed",
+       1,
+       2,
+       true,
+       {{20, 0, 0}, {15, 0, 0}, {10, 0, 0}, {5, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
     data->DictBranches.Clear();
@@ -146,7 +154,8 @@ TEST_F(Junctions, MergeJoinsAtTheCommonNodeOrPutsTheSecondBranchInFront) {
 
   AddBranch(4, {MakeNode({0, 0, 30}), MakeNode({10, 0, 30})});
   API::Branch_Merge(*data, 0, 4);
-  EXPECT_EQ(Positions(0), (std::vector<Vector3>{{10, 0, 30}, {0, 0, 30}, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}}));
+  EXPECT_EQ(Positions(0),
+            (std::vector<Vector3>{{10, 0, 30}, {0, 0, 30}, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}}));
   ExpectGraphConsistent();
 }
 

@@ -69,7 +69,8 @@ TEST_F(Building, GrowingABranchSmoothsTheNeighboursOfItsEnd) {
   NodePtr first = API::Node_Create(*data, {-10, 0, 0}, SpaceType::World);
   API::Branch_Add_Node_Beginning(*data, key, first);
   EXPECT_EQ(BranchAt(key).Nodes.front(), first);
-  ExpectVec(n0->Point2->localPosition(), {3, 0, 0}, 1e-4f, "the new first node's neighbour is smoothed");
+  ExpectVec(n0->Point2->localPosition(), {3, 0, 0}, 1e-4f,
+            "the new first node's neighbour is smoothed");
   ExpectGraphConsistent();
 }
 
@@ -144,7 +145,8 @@ TEST_F(Building, ReverseTwiceRestoresOrderFlagsAndTheCurve) {
   const Tarnwick::Branch& reversed = BranchAt(key);
   ASSERT_EQ(reversed.Vertices.size(), vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    ExpectVec(reversed.Vertices[i], vertices[vertices.size() - 1 - i], 1e-3f, "same curve, other way");
+    ExpectVec(reversed.Vertices[i], vertices[vertices.size() - 1 - i], 1e-3f,
+              "same curve, other way");
     ExpectVec(reversed.Normals[i], normals[normals.size() - 1 - i], 1e-3f, "same normals");
   }
   for (const NodePtr& n : reversed.Nodes) EXPECT_TRUE(n->HandlesFlipped);
@@ -159,7 +161,8 @@ TEST_F(Building, ReverseTwiceRestoresOrderFlagsAndTheCurve) {
     EXPECT_EQ(n->Point1.get(), order[i]->Point1.get());
     EXPECT_EQ(n->NormalAngle, order[i]->NormalAngle);
   }
-  for (std::size_t i = 0; i < vertices.size(); ++i) ExpectVec(BranchAt(key).Vertices[i], vertices[i], 1e-3f);
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    ExpectVec(BranchAt(key).Vertices[i], vertices[i], 1e-3f);
 
   const std::vector<NodePtr> before = BranchAt(key).Nodes;
   API::Node_FlipHandles(*data, key, -1);
@@ -173,8 +176,9 @@ TEST_F(Building, SpeedAndRollAreClampedAndTruncated) {
     bool speed;
     float in, stored;
   };
-  const Case cases[] = {{true, 250, 100}, {true, -3, 0}, {true, 42.9f, 42}, {true, NAN, 0},
-                        {false, -200, -180}, {false, 12.7f, 12}, {false, -12.7f, -12}, {false, 500, 180}};
+  const Case cases[] = {{true, 250, 100},     {true, -3, 0},       {true, 42.9f, 42},
+                        {true, NAN, 0},       {false, -200, -180}, {false, 12.7f, 12},
+                        {false, -12.7f, -12}, {false, 500, 180}};
   NodePtr n = MakeNode({0, 0, 0});
   for (const Case& c : cases) {
     if (c.speed) {

@@ -149,7 +149,8 @@ TEST_F(Persistence, RoundTripKeepsKeysOrderBranchesAndRelinksJunctions) {
     EXPECT_EQ(after.Vertices.size(), before.Vertices.size());
     EXPECT_EQ(after.Length, before.Length);
     EXPECT_EQ(after.Close, before.Close);
-    for (std::size_t i = 0; i < after.Nodes.size(); ++i) EXPECT_TRUE(*after.Nodes[i] == *before.Nodes[i]);
+    for (std::size_t i = 0; i < after.Nodes.size(); ++i)
+      EXPECT_TRUE(*after.Nodes[i] == *before.Nodes[i]);
   }
 
   // The junction comes back as two records sharing one SharedNodeData record.
@@ -158,8 +159,10 @@ TEST_F(Persistence, RoundTripKeepsKeysOrderBranchesAndRelinksJunctions) {
   EXPECT_NE(end0, start2);
   ASSERT_EQ(end0->SharedNodeData, start2->SharedNodeData);
   start2->SharedNodeData->_Type = NodeType::Free;
-  EXPECT_EQ(end0->SharedNodeData->_Type, NodeType::Free) << "a change through branch 2 is seen by branch 0";
-  EXPECT_NE(loaded.DictBranches.at(5).Nodes[1]->SharedNodeData, loaded.DictBranches.at(5).Nodes[0]->SharedNodeData);
+  EXPECT_EQ(end0->SharedNodeData->_Type, NodeType::Free)
+      << "a change through branch 2 is seen by branch 0";
+  EXPECT_NE(loaded.DictBranches.at(5).Nodes[1]->SharedNodeData,
+            loaded.DictBranches.at(5).Nodes[0]->SharedNodeData);
 }
 
 TEST_F(Persistence, MirrorEntriesWithoutAPartnerAreIgnored) {

@@ -23,14 +23,16 @@ std::string ReadAll(const std::string& path) {
 }
 
 const std::string kHeader =
-    "---------Corvel 1.0-------- \nTarnwick spline paths: branches of cubic Bezier nodes\n\nBranches\n";
+    "---------Corvel 1.0-------- \nTarnwick spline paths: branches of cubic Bezier "
+    "nodes\n\nBranches\n";
 
 class SplineFile : public SplineWorld {
  protected:
   void SetUp() override {
     SplineWorld::SetUp();
-    dir = fs::temp_directory_path() / ("splines_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("splines_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override {
@@ -60,9 +62,10 @@ TEST(SplineFileNumbers, GeneralAndTwoDecimalForms) {
     float v;
     const char* text;
   };
-  const Case cases[] = {{100, "100"},         {12.5f, "12.5"},    {1.0f / 3, "0.3333333"}, {-42, "-42"},
-                        {1e7f, "1E+07"},      {1.5e-5f, "1.5E-05"}, {0.0001f, "0.0001"},  {-0.0f, "0"},
-                        {123456789.0f, "1.234568E+08"}, {9999999.0f, "9999999"}};
+  const Case cases[] = {{100, "100"},           {12.5f, "12.5"}, {1.0f / 3, "0.3333333"},
+                        {-42, "-42"},           {1e7f, "1E+07"}, {1.5e-5f, "1.5E-05"},
+                        {0.0001f, "0.0001"},    {-0.0f, "0"},    {123456789.0f, "1.234568E+08"},
+                        {9999999.0f, "9999999"}};
   for (const Case& c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text) << c.v;
   EXPECT_EQ(FormatVector({12, -0.5f, 3.25f}), "(12.00, -0.50, 3.25)");
   EXPECT_EQ(FormatVector({-0.001f, 1e-9f, 1234.567f}), "(0.00, 0.00, 1234.57)");
@@ -71,11 +74,12 @@ TEST(SplineFileNumbers, GeneralAndTwoDecimalForms) {
 TEST_F(SplineFile, WritesTheTwoNodeExampleByteForByte) {
   AddBranch(0, {MakeNode({0, 0, 0}), MakeNode({10, 0, 0}, {-2, 0, 0}, {2, 0, 0})});
   AddBranch(1, {MakeNode({0, 5, 0})});  // one node: not written
-  const std::string expected = kHeader +
-                               "    Key:0\n"
-                               "      Node (0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|1|100|0|False|0\n"
-                               "      Node (10.00, 0.00, 0.00)|(8.00, 0.00, 0.00)|(12.00, 0.00, 0.00)|1|100|0|False|0\n"
-                               " Spline settings:1|20|On\n";
+  const std::string expected =
+      kHeader +
+      "    Key:0\n"
+      "      Node (0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|1|100|0|False|0\n"
+      "      Node (10.00, 0.00, 0.00)|(8.00, 0.00, 0.00)|(12.00, 0.00, 0.00)|1|100|0|False|0\n"
+      " Spline settings:1|20|On\n";
   const std::string path = Path("two.txt");
   { std::ofstream(path) << "an older, longer file that must be replaced entirely\n\n\n"; }
   ASSERT_TRUE(BendaraFile::SaveBendaraFile(path, *data));
@@ -86,7 +90,9 @@ TEST_F(SplineFile, WritesTheTwoNodeExampleByteForByte) {
 
 TEST_F(SplineFile, ReadsTheExampleFile) {
   std::string error;
-  ASSERT_TRUE(BendaraFile::ReadBendaraFile(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", *data, &error)) << error;
+  ASSERT_TRUE(BendaraFile::ReadBendaraFile(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", *data,
+                                           &error))
+      << error;
   ASSERT_EQ(data->DictBranches.Keys(), (std::vector<int>{0}));
   const Tarnwick::Branch& b = BranchAt(0);
   ASSERT_EQ(b.Nodes.size(), 2u);
@@ -134,7 +140,8 @@ TEST_F(SplineFile, JunctionsComeBackSharedAndTheCurvesKeepTheirShape) {
   EXPECT_FALSE(copy.DictBranches.at(2).Close) << "closed branches read back open";
   EXPECT_EQ(copy.DictBranches.at(2).Nodes[1]->NormalAngle, 30);
 
-  auto expectSame = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b, const char* what) {
+  auto expectSame = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b,
+                       const char* what) {
     ASSERT_EQ(a.size(), b.size()) << what;
     for (std::size_t i = 0; i < a.size(); ++i) ExpectVec(a[i], b[i], 1e-4f, what);
   };
@@ -142,7 +149,8 @@ TEST_F(SplineFile, JunctionsComeBackSharedAndTheCurvesKeepTheirShape) {
   expectSame(copy.DictBranches.at(1).Vertices, v1, "branch 1");
   std::string expected = text;
   expected.replace(expected.find("|12.5|"), 6, "|0|");
-  EXPECT_EQ(BendaraFile::BendaraText(copy), expected) << "writing what was read gives the same text";
+  EXPECT_EQ(BendaraFile::BendaraText(copy), expected)
+      << "writing what was read gives the same text";
 }
 
 TEST_F(SplineFile, NodesThatRoundToOnePlaceMergeIntoOneJunction) {
@@ -173,7 +181,9 @@ TEST_F(SplineFile, SettingsLineFields) {
                         {"1|3|on", RefAxis::Y, 3, Switch::Off}};
   for (const Case& c : cases) {
     std::string error;
-    ASSERT_TRUE(BendaraFile::ReadBendaraText(kHeader + " Spline settings:" + c.line + "\n", *data, &error)) << error;
+    ASSERT_TRUE(
+        BendaraFile::ReadBendaraText(kHeader + " Spline settings:" + c.line + "\n", *data, &error))
+        << error;
     EXPECT_EQ(data->SplineSettings.ReferenceAxis, c.axis) << c.line;
     EXPECT_EQ(data->SplineSettings.Smoothness, c.smoothness) << c.line;
     EXPECT_EQ(data->SplineSettings.InterpolateRotation, c.interpolate) << c.line;
@@ -183,14 +193,16 @@ TEST_F(SplineFile, SettingsLineFields) {
 TEST_F(SplineFile, ReadingReplacesBranchesButLeavesOldNodeObjects) {
   int key = BuildBranch({{0, 0, 50}, {10, 0, 50}});
   engine::Ref<engine::Transform> old = BranchAt(key).Nodes[0]->Point;
-  ASSERT_TRUE(BendaraFile::ReadBendaraFile(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", *data));
+  ASSERT_TRUE(
+      BendaraFile::ReadBendaraFile(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", *data));
   EXPECT_TRUE(old) << "old node objects stay";
   EXPECT_EQ(old->parent(), spline->transform());
   for (const NodePtr& n : BranchAt(0).Nodes) EXPECT_NE(n->Point.get(), old.get());
 }
 
 TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
-  const std::string good = "      Node (0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|1|100|0|False|0\n";
+  const std::string good =
+      "      Node (0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|1|100|0|False|0\n";
   const std::string settings = " Spline settings:1|20|On\n";
   struct Case {
     const char* why;
@@ -200,12 +212,17 @@ TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
   const Case cases[] = {
       {"duplicate key", kHeader + "    Key:3\n" + good + good + "    Key:3\n" + good + settings,
        "spline file line 8: branch key 3 already used at line 5"},
-      {"short node line", kHeader + "    Key:0\n" + good + "      Node (1.00, 0.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100\n" + settings,
+      {"short node line",
+       kHeader + "    Key:0\n" + good +
+           "      Node (1.00, 0.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100\n" + settings,
        "spline file line 7: node line has 5 fields, expected 8"},
-      {"bad vector", kHeader + "    Key:0\n" + good + "      Node (1.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100|0|False|0\n" + settings,
+      {"bad vector",
+       kHeader + "    Key:0\n" + good +
+           "      Node (1.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100|0|False|0\n" + settings,
        "spline file line 7: node position \"(1.00, 0.00)\" is not a vector of three numbers"},
       {"missing settings", kHeader + "    Key:0\n" + good + good, "no \"Spline settings:\" line"},
-      {"short settings", kHeader + " Spline settings:1|20\n", "spline file line 5: settings line has 2 fields, expected 3"},
+      {"short settings", kHeader + " Spline settings:1|20\n",
+       "spline file line 5: settings line has 2 fields, expected 3"},
   };
   int key = BuildBranch({{0, 0, 0}, {10, 0, 0}, {20, 5, 0}});
   data->SplineSettings.Smoothness = 7;
@@ -222,13 +239,15 @@ TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
   std::string error;
   EXPECT_FALSE(BendaraFile::ReadBendaraFile(Path("missing.txt"), *data, &error));
   EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
-  EXPECT_FALSE(BendaraFile::SaveBendaraFile((dir / "no_such_dir" / "x.txt").string(), *data, &error));
+  EXPECT_FALSE(
+      BendaraFile::SaveBendaraFile((dir / "no_such_dir" / "x.txt").string(), *data, &error));
   EXPECT_EQ(BendaraFile::BendaraText(*data), before);
 }
 
 TEST_F(SplineFile, UnreadableNumbersReadAsZero) {
-  const std::string text = kHeader + "    Key:zz\n      Node (a, 2.5, )|(1e2, +3, -0.5)|(0, 0, 0)|x|55.5|12|yes|0,q\n" +
-                           "      Node (4, 0, 0)|(4, 0, 0)|(4, 0, 0)|2|55|-12|False|0\n Spline settings:1|20|On\n";
+  const std::string text =
+      kHeader + "    Key:zz\n      Node (a, 2.5, )|(1e2, +3, -0.5)|(0, 0, 0)|x|55.5|12|yes|0,q\n" +
+      "      Node (4, 0, 0)|(4, 0, 0)|(4, 0, 0)|2|55|-12|False|0\n Spline settings:1|20|On\n";
   std::string error;
   ASSERT_TRUE(BendaraFile::ReadBendaraText(text, *data, &error)) << error;
   const Tarnwick::Branch& b = BranchAt(0);

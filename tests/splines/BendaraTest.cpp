@@ -67,14 +67,16 @@ TEST_F(BendaraComponent, EditorDrawingColoursBranchesBySpeedAndMarksJunctions) {
   std::vector<Gizmo> spheres = Drawn(Gizmo::Kind::Sphere);
   ASSERT_EQ(spheres.size(), 4u);
   EXPECT_EQ(spheres[0].color, data->SplineSettings.SimpleNodeColor);
-  EXPECT_EQ(spheres[1].color, data->SplineSettings.SharedNodeColor) << "junction at the end of branch 0";
+  EXPECT_EQ(spheres[1].color, data->SplineSettings.SharedNodeColor)
+      << "junction at the end of branch 0";
   EXPECT_EQ(spheres[2].color, data->SplineSettings.SharedNodeColor);
   EXPECT_FLOAT_EQ(spheres[0].b.x, data->SplineSettings.NodeMarkersSize);
 
   data->SplineSettings.Helpers = Switch::On;
   data->Projection.ShowRays = Switch::On;
   Draw();
-  EXPECT_EQ(Drawn(Gizmo::Kind::Line).size(), 4u + 2u * 6u + 2u) << "helpers per vertex, rays for plain nodes";
+  EXPECT_EQ(Drawn(Gizmo::Kind::Line).size(), 4u + 2u * 6u + 2u)
+      << "helpers per vertex, rays for plain nodes";
 
   data->SplineSettings.NodeMarkers = Switch::Off;
   Draw();

@@ -57,7 +57,8 @@ TEST_F(SceneRoundTrip, SplineComesBackWithItsBranchesAndJunctions) {
 
 TEST_F(SceneRoundTrip, HandWrittenTrackSceneGivesTheExampleFile) {
   engine::Scene* loadedScene = engine::SceneManager::CreateScene("Track");
-  const std::string error = engine::SceneFile::Load(std::string(SPLINES_TEST_DATA) + "/track_scene.json", *loadedScene);
+  const std::string error =
+      engine::SceneFile::Load(std::string(SPLINES_TEST_DATA) + "/track_scene.json", *loadedScene);
   ASSERT_TRUE(error.empty()) << error;
   auto* track = engine::FindObjectOfType<Tarnwick::Bendara>(true);
   ASSERT_NE(track, nullptr);

@@ -7,16 +7,17 @@
 
 namespace {
 
+using engine::Quaternion;
+using engine::Vector3;
 using Tarnwick::Branch;
 using Tarnwick::NodeType;
 using Tarnwick::Switch;
-using engine::Quaternion;
-using engine::Vector3;
 
 class Sampling : public SplineWorld {
  protected:
   // B at the origin and A at (3, 0, 0), handles one unit towards each other unless given.
-  int Pair(NodeType bType, NodeType aType, int smoothness, Vector3 bH2 = {1, 0, 0}, Vector3 aH1 = {-1, 0, 0}) {
+  int Pair(NodeType bType, NodeType aType, int smoothness, Vector3 bH2 = {1, 0, 0},
+           Vector3 aH1 = {-1, 0, 0}) {
     data->SplineSettings.Smoothness = smoothness;
     b = MakeNode({0, 0, 0}, -bH2, bH2, bType);
     a = MakeNode({3, 0, 0}, aH1, -aH1, aType);
@@ -58,7 +59,8 @@ TEST_F(Sampling, ZeroHandlesFollowTheCubicAndFallBackToTheChordAtTheEnds) {
 TEST_F(Sampling, SegmentsTouchingAFreeNodeAreSampledAtTheirEndsOnly) {
   for (int smoothness : {0, 4, 20}) {
     data->DictBranches.Clear();
-    const Branch& br = (Pair(NodeType::Free, NodeType::Broken, smoothness, {0, 5, 0}, {0, 5, 0}), Sample());
+    const Branch& br =
+        (Pair(NodeType::Free, NodeType::Broken, smoothness, {0, 5, 0}, {0, 5, 0}), Sample());
     ASSERT_EQ(br.Vertices.size(), 2u) << "smoothness " << smoothness;
     ExpectVec(br.Vertices[0], {0, 0, 0});
     ExpectVec(br.Vertices[1], {3, 0, 0});
@@ -67,8 +69,9 @@ TEST_F(Sampling, SegmentsTouchingAFreeNodeAreSampledAtTheirEndsOnly) {
 
 TEST_F(Sampling, VertexCountsOfOpenAndClosedBranches) {
   data->SplineSettings.Smoothness = 20;
-  AddBranch(0, {MakeNode({0, 0, 0}, {-1, 0, 0}, {1, 0, 0}), MakeNode({10, 0, 0}, {-1, 0, 0}, {1, 0, 0}),
-                MakeNode({10, 0, 10}, {0, 0, -1}, {0, 0, 1})});
+  AddBranch(
+      0, {MakeNode({0, 0, 0}, {-1, 0, 0}, {1, 0, 0}), MakeNode({10, 0, 0}, {-1, 0, 0}, {1, 0, 0}),
+          MakeNode({10, 0, 10}, {0, 0, -1}, {0, 0, 1})});
   EXPECT_EQ(Sample().Vertices.size(), 39u);
   BranchAt(0).Close = true;
   const Branch& closed = Sample();

@@ -58,7 +58,8 @@ class SplineWorld : public HeadlessWorld {
   // A straight branch built through the API from world points.
   int BuildBranch(const std::vector<Vector3>& points) {
     int key = API::Branch_Create(*data);
-    for (Vector3 p : points) API::Branch_Add_Node_End(*data, key, API::Node_Create(*data, p, Tarnwick::SpaceType::World));
+    for (Vector3 p : points)
+      API::Branch_Add_Node_End(*data, key, API::Node_Create(*data, p, Tarnwick::SpaceType::World));
     return key;
   }
   Tarnwick::Branch& BranchAt(int key) { return data->DictBranches.at(key); }
@@ -71,11 +72,14 @@ class SplineWorld : public HeadlessWorld {
       for (std::size_t i = 0; i < branch.Nodes.size(); ++i) {
         const NodePtr& n = branch.Nodes[i];
         const std::vector<int>& keys = n->SharedNodeData->ConnectedBranches;
-        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << "branch " << key << " node " << i;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
+            << "branch " << key << " node " << i;
         for (int k : keys) {
           const Tarnwick::Branch* other = data->DictBranches.Find(k);
-          ASSERT_NE(other, nullptr) << "node " << i << " of branch " << key << " names missing branch " << k;
-          EXPECT_TRUE(other->Holds(n)) << "branch " << k << " does not hold node " << i << " of " << key;
+          ASSERT_NE(other, nullptr)
+              << "node " << i << " of branch " << key << " names missing branch " << k;
+          EXPECT_TRUE(other->Holds(n))
+              << "branch " << k << " does not hold node " << i << " of " << key;
         }
         if (n->IsShared()) {
           EXPECT_TRUE(i == 0 || i + 1 == branch.Nodes.size()) << "junction inside branch " << key;
@@ -104,7 +108,8 @@ class SplineWorld : public HeadlessWorld {
   std::vector<int> added, deleted;
 };
 
-inline void ExpectVec(engine::Vector3 actual, engine::Vector3 expected, float tol = 1e-4f, const char* what = "") {
+inline void ExpectVec(engine::Vector3 actual, engine::Vector3 expected, float tol = 1e-4f,
+                      const char* what = "") {
   EXPECT_NEAR(actual.x, expected.x, tol) << what;
   EXPECT_NEAR(actual.y, expected.y, tol) << what;
   EXPECT_NEAR(actual.z, expected.z, tol) << what;

@@ -31,7 +31,8 @@ struct FileStructure {
 };
 
 // Throws LoadError. Keys other than "name" and "objects" are scene sections when allowed.
-FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot, bool allowSections);
+FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
+                            bool allowSections);
 
 struct LoadRequest {
   std::string label;           // file name in messages

@@ -24,23 +24,23 @@ class TweenCore {
 
   // Settings.
   float duration = 0;
-  float delay = 0;           // before the first cycle (top-level tweens only)
-  int loops = 1;             // -1: without end
+  float delay = 0;  // before the first cycle (top-level tweens only)
+  int loops = 1;    // -1: without end
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
   bool unscaledTime = false;
   TweenId id;
-  int linkId = 0;            // instance id of an object whose destruction kills the tween silently
+  int linkId = 0;  // instance id of an object whose destruction kills the tween silently
   std::function<void()> onComplete, onStepComplete, onUpdate;
 
   // State.
-  bool killed = false;       // finished, killed or completed: never advances again
+  bool killed = false;  // finished, killed or completed: never advances again
   bool completed = false;
   bool paused = false;
-  bool nested = false;       // owned by a sequence, advanced by it
-  bool targetLost = false;   // a target was destroyed: the tween stops without callbacks
+  bool nested = false;      // owned by a sequence, advanced by it
+  bool targetLost = false;  // a target was destroyed: the tween stops without callbacks
   float delayLeft = 0;
-  float elapsed = 0;         // inside the current cycle
+  float elapsed = 0;  // inside the current cycle
   int cycle = 0;
   int completedLoops = 0;
   bool delayStarted = false;
@@ -68,8 +68,7 @@ class TweenCore {
 };
 
 // Interpolates a value between a start captured when the tween first plays and a fixed end.
-template <class T>
-class Tweener final : public TweenCore {
+template <class T> class Tweener final : public TweenCore {
  public:
   std::function<T()> getter;
   std::function<void(T)> setter;

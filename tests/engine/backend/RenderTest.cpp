@@ -52,7 +52,8 @@ TEST_F(RenderTest, EmptySceneShowsTheBackgroundColourInEveryCorner) {
   AddMesh(Primitives::Cube(), Color::red(), {0, 0, 0});
   FrameImage img = Draw();
   ASSERT_EQ(img.width, kWidth);
-  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
+  for (auto [x, y] :
+       {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
     Color c = img.At(x, y);
     EXPECT_NEAR(c.r, 0.1f, 0.01f) << x << "," << y;
     EXPECT_NEAR(c.g, 0.2f, 0.01f) << x << "," << y;
@@ -66,7 +67,8 @@ TEST_F(RenderTest, LitRedCubeIsReddishAndBrighterOnTheLitSide) {
   // Light travelling to +x: the cube's -x faces are lit, +x faces only get ambient.
   sun->transform()->SetRotation(Quaternion::LookRotation({1, 0, 0.3f}));
   MeshRenderer* cube = AddMesh(Primitives::Cube(), Color::red(), {0, 0, 0});
-  cube->transform()->SetRotation(Quaternion::Euler(0, 45, 0));  // show the -x and +x faces... and ±z
+  cube->transform()->SetRotation(
+      Quaternion::Euler(0, 45, 0));  // show the -x and +x faces... and ±z
   FrameImage img = Draw();
   Color centre = img.At(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, 0.1f);
@@ -74,7 +76,8 @@ TEST_F(RenderTest, LitRedCubeIsReddishAndBrighterOnTheLitSide) {
   EXPECT_GT(centre.r, 3 * centre.b);
   // Seen from -z with a 45° turn, the left half shows the face turned toward -x (lit).
   Color left = img.At(kWidth / 2 - 12, kHeight / 2), right = img.At(kWidth / 2 + 12, kHeight / 2);
-  EXPECT_GT(Brightness(left), Brightness(right) + 0.2f) << "left " << left.r << " right " << right.r;
+  EXPECT_GT(Brightness(left), Brightness(right) + 0.2f)
+      << "left " << left.r << " right " << right.r;
 }
 
 TEST_F(RenderTest, FogPullsAFarObjectTowardTheFogColour) {
@@ -117,8 +120,11 @@ TEST_F(RenderTest, OnlyFrontFacesAreDrawnAndColourChangesShowNextFrame) {
   for (auto* r : {facing, away}) r->sharedMaterial()->shader = ShaderKind::Unlit;
   Color bg = camera->backgroundColor;
   FrameImage img = Draw();
-  Vector3 l = camera->WorldToScreenPoint({-1.5f, 0, 0}), r = camera->WorldToScreenPoint({1.5f, 0, 0});
-  auto at = [&](const FrameImage& im, Vector3 p) { return im.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)); };
+  Vector3 l = camera->WorldToScreenPoint({-1.5f, 0, 0}),
+          r = camera->WorldToScreenPoint({1.5f, 0, 0});
+  auto at = [&](const FrameImage& im, Vector3 p) {
+    return im.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+  };
   EXPECT_GT(at(img, l).r, 0.97f);
   EXPECT_NEAR(at(img, r).b, bg.b, 0.01f) << "a back face is culled";
   // The renderer's own copy repaints only that renderer.

@@ -65,7 +65,8 @@ TEST_F(SdlInputTest, WithMultiTouchOffOnlyTheFirstFingerCounts) {
     in.Handle(Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f));
     in.Handle(Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));
     in.Handle(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
-    EXPECT_TRUE(Input::mousePosition() == Vector2(80, 540)) << "only the primary finger moves the pointer";
+    EXPECT_TRUE(Input::mousePosition() == Vector2(80, 540))
+        << "only the primary finger moves the pointer";
     // The primary lifts; the other finger doesn't become the pointer.
     in.Handle(Finger(SDL_FINGERUP, 1, 0.1f, 0.1f));
     in.Handle(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));

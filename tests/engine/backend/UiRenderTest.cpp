@@ -70,7 +70,8 @@ TEST_F(UiRender, TextLabelDrawsInkInsideItsRectangleOnly) {
 
 TEST_F(UiRender, ImageFadingToHalfAlphaBlendsHalfway) {
   auto* image = Panel("Fade", {0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)})
-                    ->gameObject()->AddComponent<engine::Image>();
+                    ->gameObject()
+                    ->AddComponent<engine::Image>();
   image->SetColor(Color::white());
   Tween::Fade(image, 0.5f, 0.2f);
   StepFor(0.3f);

@@ -26,7 +26,8 @@ TEST(AnimationCurveTest, EvaluatesKeysAndHoldsTheEnds) {
       {AnimationCurve({{1, 1}, {0, 0}}, Mode::Linear), 0.5f, 0.5f, "unsorted keys"},
       {AnimationCurve({{0.5f, 3}}, Mode::Smooth), 0.1f, 3, "a single key is constant"},
       {AnimationCurve({}, Mode::Smooth), 0.5f, 0, "no key reads 0"},
-      {AnimationCurve::Linear(0, 0, 1, 1), std::numeric_limits<float>::quiet_NaN(), 0, "NaN time: the start"},
+      {AnimationCurve::Linear(0, 0, 1, 1), std::numeric_limits<float>::quiet_NaN(), 0,
+       "NaN time: the start"},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.time), c.value, 1e-6f) << c.why;
 }

@@ -33,7 +33,7 @@ TEST(Event, EqualityIsTargetAndMember) {
   e.Add(&a, &Listener::On);
   e.Add(&a, &Listener::Other);
   e.Add(&b, &Listener::On);
-  e.Remove(&a, &Listener::On);  // a fresh, equal listener removes the earlier one
+  e.Remove(&a, &Listener::On);     // a fresh, equal listener removes the earlier one
   e.Remove(&b, &Listener::Other);  // not subscribed: nothing happens
   e.Invoke(1);
   EXPECT_EQ(log, (std::vector<int>{-101, 201}));

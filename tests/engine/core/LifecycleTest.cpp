@@ -92,7 +92,8 @@ TEST_F(Lifecycle, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
   Take();
   Step();
   // b still updates this frame, then goes, disabled before destroyed.
-  EXPECT_EQ(Take(), (V{"a.Start", "b.Start", "a.Update", "b.Update", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (V{"a.Start", "b.Start", "a.Update", "b.Update", "b.OnDisable", "b.OnDestroy"}));
   EXPECT_FALSE(handle);
   EXPECT_EQ(handle.get(), nullptr);
   Step();

@@ -55,5 +55,6 @@ TEST(Math, TrsInverseRoundTrips) {
   EXPECT_NEAR(back.x, p.x, 1e-4f);
   EXPECT_NEAR(back.y, p.y, 1e-4f);
   EXPECT_NEAR(back.z, p.z, 1e-4f);
-  EXPECT_TRUE(Matrix4x4::Scale({0, 1, 1}).inverse().MultiplyPoint3x4({1, 1, 1}).ExactlyEquals({0, 0, 0}));
+  EXPECT_TRUE(
+      Matrix4x4::Scale({0, 1, 1}).inverse().MultiplyPoint3x4({1, 1, 1}).ExactlyEquals({0, 0, 0}));
 }

@@ -18,7 +18,8 @@ class Scenes : public HeadlessWorld {
     SceneManager::SetBuildScenes({"scenes/A.json", "scenes/B.json"});
     SceneManager::SetLoader([this](const std::string& path, Scene& s) -> std::string {
       ++loads[path];
-      if (path == "scenes/Broken.json") return "scene: scenes/Broken.json: object 3 (Ball), field \"speed\": expected a number";
+      if (path == "scenes/Broken.json")
+        return "scene: scenes/Broken.json: object 3 (Ball), field \"speed\": expected a number";
       GameObject::Create(path == "scenes/A.json" ? "in A" : "in B", &s)->AddComponent<Marker>();
       return {};
     });
@@ -57,5 +58,6 @@ TEST_F(Scenes, FindSkipsInactiveObjectsUnlessAsked) {
 
 TEST_F(Scenes, BadIndexAndBrokenFilesReportErrors) {
   EXPECT_NE(SceneManager::LoadSceneNow(7).find("build index 7"), std::string::npos);
-  EXPECT_NE(SceneManager::LoadSceneNow("scenes/Broken.json").find("field \"speed\""), std::string::npos);
+  EXPECT_NE(SceneManager::LoadSceneNow("scenes/Broken.json").find("field \"speed\""),
+            std::string::npos);
 }

@@ -232,14 +232,10 @@ TEST(NrbfReader, RefusesBadFraming) {
   endlessLength.insert(endlessLength.begin() + 29, {0x81, 0x81, 0x81, 0x81, 0x81, 0x01});
 
   const std::pair<const char*, const Bytes*> cases[] = {
-      {"bytes after MessageEnd", &trailing},
-      {"truncated: no MessageEnd", &noEnd},
-      {"root object 9 not found", &wrongRoot},
-      {"duplicate object id 1", &duplicateObject},
-      {"duplicate library id 2", &duplicateLibrary},
-      {"member count -2147483646", &negativeCount},
-      {"string length out of range", &hugeLength},
-      {"string length out of range", &endlessLength},
+      {"bytes after MessageEnd", &trailing},         {"truncated: no MessageEnd", &noEnd},
+      {"root object 9 not found", &wrongRoot},       {"duplicate object id 1", &duplicateObject},
+      {"duplicate library id 2", &duplicateLibrary}, {"member count -2147483646", &negativeCount},
+      {"string length out of range", &hugeLength},   {"string length out of range", &endlessLength},
   };
   for (auto [error, bytes] : cases) {
     ReadResult r = ReadMessage(*bytes);

@@ -56,14 +56,42 @@ TEST_F(PhysicsTest, RayHitsBoxesAtTheirSurface) {
     Vector3 origin, direction, point, normal;
   };
   const Case cases[] = {
-      {"top face from above", {0, 0, 0}, {2, 2, 2}, {1, 1, 1}, Quaternion::identity(), {0.3f, 10, 0.2f}, {0, -1, 0},
-       {0.3f, 1, 0.2f}, {0, 1, 0}},
-      {"side face along -x", {5, 0, 0}, {2, 4, 2}, {1, 1, 1}, Quaternion::identity(), {20, 1, 0}, {-1, 0, 0},
-       {6, 1, 0}, {1, 0, 0}},
-      {"scaled with its object", {0, 0, 0}, {1, 1, 1}, {1, 6, 1}, Quaternion::identity(), {0, 10, 0}, {0, -1, 0},
-       {0, 3, 0}, {0, 1, 0}},
-      {"turned with its object", {0, 0, 0}, {2, 2, 2}, {1, 1, 1}, Quaternion::Euler(0, 0, 45), {0, 10, 0},
-       {0, -1, 0}, {0, 1.41421f, 0}, {0, 1, 0}},
+      {"top face from above",
+       {0, 0, 0},
+       {2, 2, 2},
+       {1, 1, 1},
+       Quaternion::identity(),
+       {0.3f, 10, 0.2f},
+       {0, -1, 0},
+       {0.3f, 1, 0.2f},
+       {0, 1, 0}},
+      {"side face along -x",
+       {5, 0, 0},
+       {2, 4, 2},
+       {1, 1, 1},
+       Quaternion::identity(),
+       {20, 1, 0},
+       {-1, 0, 0},
+       {6, 1, 0},
+       {1, 0, 0}},
+      {"scaled with its object",
+       {0, 0, 0},
+       {1, 1, 1},
+       {1, 6, 1},
+       Quaternion::identity(),
+       {0, 10, 0},
+       {0, -1, 0},
+       {0, 3, 0},
+       {0, 1, 0}},
+      {"turned with its object",
+       {0, 0, 0},
+       {2, 2, 2},
+       {1, 1, 1},
+       Quaternion::Euler(0, 0, 45),
+       {0, 10, 0},
+       {0, -1, 0},
+       {0, 1.41421f, 0},
+       {0, 1, 0}},
   };
   for (const Case& c : cases) {
     engine::BoxCollider* box = Box(c.position, c.size, c.scale, c.rotation);
@@ -90,7 +118,8 @@ TEST_F(PhysicsTest, RayHitsMeshFromEitherSideWithNormalFacingTheRay) {
   ExpectNear(hit.point, {1, 2, -2}, "from below");
   ExpectNear(hit.normal, {0, -1, 0}, "from below");
 
-  EXPECT_FALSE(Physics::Raycast({6, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit)) << "beside the mesh";
+  EXPECT_FALSE(Physics::Raycast({6, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit))
+      << "beside the mesh";
 }
 
 TEST_F(PhysicsTest, ClosestColliderWinsAndSphereScalesWithItsObject) {
@@ -112,11 +141,14 @@ TEST_F(PhysicsTest, LayerMaskAndDistanceLimitFilterHits) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, ~(1 << 8), hit)) << "masked layer";
   EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, 1 << 8, hit)) << "its own layer";
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 8.5f, Physics::AllLayers, hit)) << "too short";
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 0, 0}, 100, Physics::AllLayers, hit)) << "zero direction";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 8.5f, Physics::AllLayers, hit))
+      << "too short";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 0, 0}, 100, Physics::AllLayers, hit))
+      << "zero direction";
 
   box->gameObject()->layer = Physics::kIgnoreRaycastLayer;
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit)) << "default layers skip Ignore Raycast";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit))
+      << "default layers skip Ignore Raycast";
   EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
 }
 
@@ -132,14 +164,17 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsStateAndLifetime) {
   ExpectNear(hit.point, {0, 7, 0}, "resized");
 
   box->SetEnabled(false);
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit)) << "disabled";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit))
+      << "disabled";
   box->SetEnabled(true);
   box->gameObject()->SetActive(false);
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit)) << "inactive object";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit))
+      << "inactive object";
   box->gameObject()->SetActive(true);
   EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
   engine::Object::DestroyImmediate(box->gameObject());
-  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit)) << "destroyed";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit))
+      << "destroyed";
   EXPECT_EQ(Physics::colliderCount(), 0);
 }
 

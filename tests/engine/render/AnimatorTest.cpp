@@ -75,7 +75,8 @@ TEST(AnimatorController, BadFilesFailWithTheirPlace) {
       {R"({"clips": [{"name": "A", "length": 0}]})", "animator: clips[0]: length must be positive"},
       {R"({"clips": [{"name": "A", "curves": [{"keys": [{"t": 0, "position": [1, 2]}]}]}]})",
        "animator: clips[0].curves[0].keys[0].position: expected [x, y, z]"},
-      {R"({"states": [{"name": "Idle", "clip": "Nope"}]})", "animator: states[0]: no clip named \"Nope\""},
+      {R"({"states": [{"name": "Idle", "clip": "Nope"}]})",
+       "animator: states[0]: no clip named \"Nope\""},
       {R"({"clips": [{"name": "A"}], "states": [{"name": "A"}], "triggers": {"Go": "B"}})",
        "animator: triggers.Go: no such state"},
   };

@@ -36,7 +36,8 @@ TEST_F(CameraTest, PointAheadIsAtScreenCentreAndScreenPointsRoundTrip) {
     cam->orthographic = ortho;
     for (Vector3 p : points) {
       Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p));
-      EXPECT_NEAR(Vector3::Distance(back, p), 0.0f, 2e-3f) << "ortho " << ortho << " " << p.x << "," << p.y << "," << p.z;
+      EXPECT_NEAR(Vector3::Distance(back, p), 0.0f, 2e-3f)
+          << "ortho " << ortho << " " << p.x << "," << p.y << "," << p.z;
     }
   }
 }
@@ -44,7 +45,8 @@ TEST_F(CameraTest, PointAheadIsAtScreenCentreAndScreenPointsRoundTrip) {
 TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
   Ray centre = cam->ScreenPointToRay({400, 300, 0});
   EXPECT_TRUE(centre.direction == cam->transform()->forward());
-  EXPECT_NEAR(Vector3::Distance(centre.origin, cam->transform()->position()), cam->nearClipPlane, 1e-4f);
+  EXPECT_NEAR(Vector3::Distance(centre.origin, cam->transform()->position()), cam->nearClipPlane,
+              1e-4f);
   Vector3 target{2, 1, 3};
   Vector3 s = cam->WorldToScreenPoint(target);
   Ray r = cam->ScreenPointToRay(s);
@@ -52,7 +54,8 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
   EXPECT_GT(Vector3::Dot(toTarget, r.direction), 0.99999f);
   // The viewport's corners at depth d span the frustum: 2·d·tan(fov/2) high.
   float d = 10.0f;
-  Vector3 bottom = cam->ViewportToWorldPoint({0.5f, 0, d}), top = cam->ViewportToWorldPoint({0.5f, 1, d});
+  Vector3 bottom = cam->ViewportToWorldPoint({0.5f, 0, d}),
+          top = cam->ViewportToWorldPoint({0.5f, 1, d});
   EXPECT_NEAR(Vector3::Distance(bottom, top), 2.0f * d * std::tan(30.0f * Mathf::Deg2Rad), 1e-3f);
 }
 

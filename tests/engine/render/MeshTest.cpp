@@ -61,14 +61,16 @@ TEST(Primitives, FacesPointOutwardWithValidIndicesAndExpectedBounds) {
       Vector3 a = v[tri[t]], b = v[tri[t + 1]], cc = v[tri[t + 2]];
       Vector3 face = Vector3::Cross(b - a, cc - a);
       if (face.sqrMagnitude() < 1e-12f) continue;
-      Vector3 n = mesh->normals()[tri[t]] + mesh->normals()[tri[t + 1]] + mesh->normals()[tri[t + 2]];
+      Vector3 n =
+          mesh->normals()[tri[t]] + mesh->normals()[tri[t + 1]] + mesh->normals()[tri[t + 2]];
       EXPECT_GT(Vector3::Dot(face, n), 0.0f) << "triangle " << t / 3;
       if (c.size.z > 0) {
         EXPECT_GT(Vector3::Dot(face, (a + b + cc) / 3.0f), 0.0f) << "triangle " << t / 3;
       }
     }
-    EXPECT_TRUE(mesh->bounds().size() == c.size) << mesh->bounds().size().x << " " << mesh->bounds().size().y << " "
-                                                 << mesh->bounds().size().z;
+    EXPECT_TRUE(mesh->bounds().size() == c.size)
+        << mesh->bounds().size().x << " " << mesh->bounds().size().y << " "
+        << mesh->bounds().size().z;
   }
   // The quad is seen by a camera looking along +z: its normal is -z.
   EXPECT_TRUE(Primitives::Quad()->normals()[0] == Vector3(0, 0, -1));
@@ -79,11 +81,11 @@ TEST(Mesh, EditsThatWouldBreakTheIndicesAreRefusedAndLeaveTheMeshAlone) {
   QuietLog log;
   auto m = Triangle();
   const uint64_t version = m->changeCount();
-  EXPECT_FALSE(m->SetTriangles({0, 1, 3}));           // index past the vertices
-  EXPECT_FALSE(m->SetTriangles({0, 1}));              // not whole triangles
-  EXPECT_FALSE(m->SetTriangles({0, 1, 2}, -1));       // no such sub-mesh
+  EXPECT_FALSE(m->SetTriangles({0, 1, 3}));              // index past the vertices
+  EXPECT_FALSE(m->SetTriangles({0, 1}));                 // not whole triangles
+  EXPECT_FALSE(m->SetTriangles({0, 1, 2}, -1));          // no such sub-mesh
   EXPECT_FALSE(m->SetVertices({{0, 0, 0}, {1, 1, 1}}));  // triangles use vertex 2
-  EXPECT_FALSE(m->SetNormals({{0, 0, 1}}));           // one normal for three vertices
+  EXPECT_FALSE(m->SetNormals({{0, 0, 1}}));              // one normal for three vertices
   EXPECT_EQ(m->vertexCount(), 3);
   EXPECT_EQ(m->GetTriangles(0), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(m->changeCount(), version);
@@ -131,8 +133,8 @@ TEST(Mesh, CombineAppendsInOrderAppliesMatricesAndMergesOrKeepsSubMeshes) {
   b->SetTriangles({0, 2, 1}, 1);  // b has a second sub-mesh
   std::vector<CombineInstance> in = {
       {a.get(), 0, Matrix4x4::Translate({10, 0, 0})},
-      {nullptr, 0, Matrix4x4::identity()},                      // empty slot: nothing
-      {b.get(), 1, Matrix4x4::Scale({2, 1, 1})},                // takes b's sub-mesh 1
+      {nullptr, 0, Matrix4x4::identity()},        // empty slot: nothing
+      {b.get(), 1, Matrix4x4::Scale({2, 1, 1})},  // takes b's sub-mesh 1
   };
   Mesh merged;
   merged.CombineMeshes(in, true, true);

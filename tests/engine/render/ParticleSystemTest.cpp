@@ -54,7 +54,8 @@ TEST_F(ParticleTest, SpeedGravityShapeAndOverLifetimeCurves) {
   ps->transform()->SetRotation(Quaternion::LookRotation(Vector3::up()));
   ps->Emit(1);
   ASSERT_EQ(ps->particleCount(), 1);
-  EXPECT_TRUE(ps->particles()[0].velocity == Vector3(0, 2, 0)) << "cone of angle 0 fires along forward";
+  EXPECT_TRUE(ps->particles()[0].velocity == Vector3(0, 2, 0))
+      << "cone of angle 0 fires along forward";
   ps->Simulate(0.25f);
   const Particle& p = ps->particles()[0];
   EXPECT_NEAR(p.velocity.y, 2.0f - 9.81f * 0.25f, 1e-4f);

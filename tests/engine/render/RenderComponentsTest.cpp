@@ -21,7 +21,9 @@ class RenderScenes : public HeadlessWorld {
     RenderSettings::Reset();
     HeadlessWorld::TearDown();
   }
-  std::string Load(const char* text) { return SceneFile::LoadJson(Json::parse(text), *scene, "test.json"); }
+  std::string Load(const char* text) {
+    return SceneFile::LoadJson(Json::parse(text), *scene, "test.json");
+  }
 };
 }  // namespace
 
@@ -46,6 +48,7 @@ TEST_F(RenderScenes, ASceneWithoutTheSectionGetsTheDefaultsAndBadValuesAreRefuse
   RenderSettings::fog = true;
   ASSERT_EQ(Load(R"({"objects": []})"), "");
   EXPECT_FALSE(RenderSettings::fog);
-  EXPECT_NE(Load(R"({"objects": [], "render": {"fogMode": "Thick"}})").find("fogMode"), std::string::npos);
+  EXPECT_NE(Load(R"({"objects": [], "render": {"fogMode": "Thick"}})").find("fogMode"),
+            std::string::npos);
   EXPECT_NE(Load(R"({"objects": [], "render": {"fogg": true}})").find("fogg"), std::string::npos);
 }

@@ -11,7 +11,11 @@ class Swatch : public Object {
   Color main;
   std::vector<float> weights;
   std::shared_ptr<TestAsset> linked;
-  template <class A> void Reflect(A& a) { a("main", main); a("weights", weights); a("linked", linked); }
+  template <class A> void Reflect(A& a) {
+    a("main", main);
+    a("weights", weights);
+    a("linked", linked);
+  }
 };
 class Assets : public SceneFixture {};
 }  // namespace
@@ -53,11 +57,14 @@ TEST_F(Assets, FailuresSayWhy) {
     std::function<bool(std::string&)> load;
     const char* expected;
   } cases[] = {
-      {"missing file", [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/None.txt", &e); },
+      {"missing file",
+       [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/None.txt", &e); },
        "asset file \"things/None.txt\" does not exist"},
-      {"loader refuses", [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/Bad.txt", &e); },
+      {"loader refuses",
+       [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/Bad.txt", &e); },
        "cannot load asset \"things/Bad.txt\": not a test asset"},
-      {"no loader", [](std::string& e) { return !!AssetRegistry::Load<Other>("things/Alpha.txt", &e); },
+      {"no loader",
+       [](std::string& e) { return !!AssetRegistry::Load<Other>("things/Alpha.txt", &e); },
        "no loader is registered"},
       {"cached as another type",
        [](std::string& e) {
@@ -77,7 +84,9 @@ TEST_F(Assets, FailuresSayWhy) {
 TEST_F(Assets, JsonRecordAssetsReadTheirFieldsAndName) {
   RegisterJsonAssetLoader<Swatch>();
   WriteAsset("things/a.txt", "alpha\n");
-  WriteAsset("swatches/Dusk.json", R"({"name": "Evening", "main": "#FF0000", "weights": [1, 2], "linked": {"asset": "things/a.txt"}})");
+  WriteAsset(
+      "swatches/Dusk.json",
+      R"({"name": "Evening", "main": "#FF0000", "weights": [1, 2], "linked": {"asset": "things/a.txt"}})");
   WriteAsset("swatches/Bad.json", R"({"main": "#FF0000", "weights": [1, "two"]})");
   std::string err;
   auto dusk = AssetRegistry::Load<Swatch>("swatches/Dusk.json", &err);
@@ -88,5 +97,6 @@ TEST_F(Assets, JsonRecordAssetsReadTheirFieldsAndName) {
   ASSERT_TRUE(dusk->linked);
   EXPECT_EQ(dusk->linked->text, "alpha");
   EXPECT_FALSE(AssetRegistry::Load<Swatch>("swatches/Bad.json", &err));
-  EXPECT_NE(err.find(R"(field "weights[1]": expected a number, got "two")"), std::string::npos) << err;
+  EXPECT_NE(err.find(R"(field "weights[1]": expected a number, got "two")"), std::string::npos)
+      << err;
 }

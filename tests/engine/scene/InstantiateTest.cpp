@@ -41,7 +41,8 @@ TEST_F(Templates, PrefabCopiesPointAtThemselvesAndArePlacedBeforeAwake) {
   ASSERT_TRUE(ball) << err;
   GameObject* holder = Create("Holder");
   holder->transform()->SetPosition({10, 0, 0});
-  GameObject* a = Instantiate(ball, Vector3{1, 2, 3}, Quaternion::Euler(0, 90, 0), holder->transform());
+  GameObject* a =
+      Instantiate(ball, Vector3{1, 2, 3}, Quaternion::Euler(0, 90, 0), holder->transform());
   GameObject* b = Instantiate(ball, Vector3{-1, 0, 0}, Quaternion::identity(), holder->transform());
   ASSERT_TRUE(a && b) << InstantiateError();
   EXPECT_EQ(holder->transform()->childCount(), 2);
@@ -72,7 +73,8 @@ TEST_F(Templates, PrefabWithoutPoseKeepsTheTemplatePoseInTheActiveScene) {
   ASSERT_NE(copy, nullptr) << InstantiateError();
   EXPECT_EQ(copy->scene(), scene);
   EXPECT_EQ(copy->transform()->parent(), nullptr);
-  EXPECT_EQ(copy->transform()->GetChild(0)->position(), Vector3(0, 2, 0));  // (0, 1, 0) in a scale-2 parent
+  EXPECT_EQ(copy->transform()->GetChild(0)->position(),
+            Vector3(0, 2, 0));  // (0, 1, 0) in a scale-2 parent
 }
 
 TEST_F(Templates, LiveCloneRemapsInsideReferencesAndKeepsOutsideOnes) {
@@ -119,10 +121,13 @@ TEST_F(Templates, ComponentCloneReturnsTheCopysComponent) {
 }
 
 TEST_F(Templates, FailedCopiesReturnNoneAndLeaveNothing) {
-  WriteAsset("prefabs/Bad.json", R"({"objects": [{"id": 1, "name": "Bad", "components": [{"type": "Probe"}, {"type": "Kitchen", "f": "x"}]}]})");
+  WriteAsset(
+      "prefabs/Bad.json",
+      R"({"objects": [{"id": 1, "name": "Bad", "components": [{"type": "Probe"}, {"type": "Kitchen", "f": "x"}]}]})");
   size_t before = scene->allObjects().size();
   EXPECT_EQ(Instantiate(Prefab::Load("prefabs/Bad.json")), nullptr);
-  EXPECT_NE(InstantiateError().find(R"(prefab: prefabs/Bad.json: object 1 "Bad", component Kitchen, field "f")"),
+  EXPECT_NE(InstantiateError().find(
+                R"(prefab: prefabs/Bad.json: object 1 "Bad", component Kitchen, field "f")"),
             std::string::npos)
       << InstantiateError();
   EXPECT_EQ(scene->allObjects().size(), before);

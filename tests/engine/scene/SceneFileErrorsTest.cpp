@@ -27,7 +27,8 @@ const BrokenCase kBroken[] = {
      R"({"id": 11, "name": "BallChain", "components": [{"type": "Prob"}]})",
      {R"(object 11 "BallChain", component Prob: unknown component type "Prob")"}},
     {"a component without a type",
-     R"({"id": 11, "name": "BallChain", "components": [{"speed": 1}]})", {R"(component #0: needs a "type")"}},
+     R"({"id": 11, "name": "BallChain", "components": [{"speed": 1}]})",
+     {R"(component #0: needs a "type")"}},
     {"a reference to an id the file does not have",
      R"({"id": 11, "name": "BallChain", "components": [{"type": "Probe", "peer": {"ref": 99}}]})",
      {R"(field "peer": no object with id 99 in this file)"}},
@@ -74,8 +75,11 @@ const BrokenCase kBroken[] = {
      R"({"id": 11, "name": "K", "transform": {"position": [1, 2]}})",
      {R"(object 11 "K", field "transform.position": expected [x, y, z], got an array)"}},
     {"an unknown transform key",
-     R"({"id": 11, "name": "K", "transform": {"positon": [1, 2, 3]}})", {R"(field "transform.positon": unknown key)"}},
-    {"an unknown object key", R"({"id": 11, "name": "K", "childs": []})", {R"(object 11 "K", field "childs": unknown key)"}},
+     R"({"id": 11, "name": "K", "transform": {"positon": [1, 2, 3]}})",
+     {R"(field "transform.positon": unknown key)"}},
+    {"an unknown object key",
+     R"({"id": 11, "name": "K", "childs": []})",
+     {R"(object 11 "K", field "childs": unknown key)"}},
     {"an event method nobody registered",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "clicked": [{"target": {"ref": 12, "component": "Receiver"}, "method": "Hitt"}]}]},
         {"id": 12, "name": "R", "components": [{"type": "Receiver"}]})",
@@ -88,19 +92,28 @@ const BrokenCase kBroken[] = {
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "clicked": [{"target": {"ref": 12, "component": "Receiver"}, "method": "Score", "argument": "x"}]}]},
         {"id": 12, "name": "R", "components": [{"type": "Receiver"}]})",
      {R"(field "clicked[0]": method Receiver.Score cannot take the argument "x": expected an integer, got "x")"}},
-    {"a duplicate id", R"({"id": 11, "name": "A"}, {"id": 11, "name": "B"})",
+    {"a duplicate id",
+     R"({"id": 11, "name": "A"}, {"id": 11, "name": "B"})",
      {R"(object 11 "B": duplicate id 11 (also object #1 "A"))"}},
-    {"an object without an id", R"({"name": "Anon"})", {R"(object #1 "Anon": needs a positive integer "id")"}},
-    {"a parent that does not exist", R"({"id": 11, "name": "Orphan", "parent": 99})",
+    {"an object without an id",
+     R"({"name": "Anon"})",
+     {R"(object #1 "Anon": needs a positive integer "id")"}},
+    {"a parent that does not exist",
+     R"({"id": 11, "name": "Orphan", "parent": 99})",
      {R"(object 11 "Orphan": parent 99 does not exist in this file)"}},
-    {"a parent cycle", R"({"id": 11, "name": "A", "parent": 12}, {"id": 12, "name": "B", "parent": 11})",
+    {"a parent cycle",
+     R"({"id": 11, "name": "A", "parent": 12}, {"id": 12, "name": "B", "parent": 11})",
      {R"(object 11 "A": parent cycle 11 -> 12 -> 11)"}},
-    {"an object that is its own parent", R"({"id": 11, "name": "A", "parent": 11})", {R"(parent cycle 11 -> 11)"}},
+    {"an object that is its own parent",
+     R"({"id": 11, "name": "A", "parent": 11})",
+     {R"(parent cycle 11 -> 11)"}},
     {"an enabled flag that is not a bool",
      R"({"id": 11, "name": "K", "components": [{"type": "Probe", "enabled": "no"}]})",
      {R"(component Probe, field "enabled": expected true or false, got "no")"}},
-    {"a section with a bad value", R"({"id": 11, "name": "K"})",
-     {R"(section "atmosphere", field "density": expected a number, got "thick")"}, R"(, "atmosphere": {"density": "thick"})"},
+    {"a section with a bad value",
+     R"({"id": 11, "name": "K"})",
+     {R"(section "atmosphere", field "density": expected a number, got "thick")"},
+     R"(, "atmosphere": {"density": "thick"})"},
 };
 
 class BrokenScenes : public SceneFixture {
@@ -109,7 +122,8 @@ class BrokenScenes : public SceneFixture {
     SceneFixture::SetUp();
     WriteAsset("things/a.txt", "alpha\n");
     WriteAsset("things/corrupt.txt", "corrupt\n");
-    WriteAsset("prefabs/TwoRoots.json", R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})");
+    WriteAsset("prefabs/TwoRoots.json",
+               R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})");
   }
 };
 
@@ -118,8 +132,10 @@ class BrokenScenes : public SceneFixture {
 TEST_F(BrokenScenes, MessagesNameFileObjectAndFieldAndNothingIsLeftBehind) {
   for (const BrokenCase& c : kBroken) {
     SCOPED_TRACE(c.reason);
-    std::string text = std::string(R"({"objects": [{"id": 1, "name": "Healthy", "components": [{"type": "Probe"}]}, )") +
-                       c.objects + "]" + c.sections + "}";
+    std::string text =
+        std::string(
+            R"({"objects": [{"id": 1, "name": "Healthy", "components": [{"type": "Probe"}]}, )") +
+        c.objects + "]" + c.sections + "}";
     WriteAsset("scenes/Broken.json", text);
     std::string err = SceneFile::Load("scenes/Broken.json", *scene);
     EXPECT_EQ(err.rfind("scene: scenes/Broken.json: ", 0), 0u) << err;
@@ -138,9 +154,11 @@ TEST_F(BrokenScenes, UnreadableFilesFailCleanly) {
   } cases[] = {
       {"no file", nullptr, "scene: scenes/Broken.json: cannot open file"},
       {"not JSON", "{\"objects\": [", "scene: scenes/Broken.json: parse error at line 1"},
-      {"not an object", "[1, 2]", "scene: scenes/Broken.json: expected a JSON object {\"objects\": [...]}, got an array"},
+      {"not an object", "[1, 2]",
+       "scene: scenes/Broken.json: expected a JSON object {\"objects\": [...]}, got an array"},
       {"objects not a list", "{\"objects\": {}}", "\"objects\" must be a list, got an object"},
-      {"an entry not an object", "{\"objects\": [3]}", "object #0: expected an object entry {\"id\": ...}, got 3"},
+      {"an entry not an object", "{\"objects\": [3]}",
+       "object #0: expected an object entry {\"id\": ...}, got 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -159,7 +177,9 @@ TEST_F(BrokenScenes, FailedHookDestroysTheLoadedObjectsUnwoken) {
   ComponentRegistry::Register<Fragile>("Fragile");
   std::string err = LoadText(
       R"({"objects": [{"id": 1, "name": "P", "components": [{"type": "Probe"}]}, {"id": 2, "name": "T", "components": [{"type": "Fragile"}]}]})");
-  EXPECT_NE(err.find(R"(object 2 "T", component Fragile: OnAfterDeserialize failed: inconsistent track)"), std::string::npos)
+  EXPECT_NE(
+      err.find(R"(object 2 "T", component Fragile: OnAfterDeserialize failed: inconsistent track)"),
+      std::string::npos)
       << err;
   EXPECT_TRUE(scene->allObjects().empty());
   EXPECT_TRUE(Probe::log.empty());

@@ -37,7 +37,8 @@ const char* kKitchenScene = R"({
     {"id": 3, "name": "Target", "components": [{"type": "Receiver"}]}
   ]})";
 
-const char* kBallPrefab = R"({"name": "Ball", "objects": [{"id": 1, "name": "Ball", "components": [{"type": "Probe"}]}]})";
+const char* kBallPrefab =
+    R"({"name": "Ball", "objects": [{"id": 1, "name": "Ball", "components": [{"type": "Probe"}]}]})";
 
 class SceneFiles : public SceneFixture {
  protected:
@@ -56,7 +57,8 @@ class SceneFiles : public SceneFixture {
     EXPECT_EQ(main->layer, 5);
     EXPECT_EQ(main->tag, "Player");
     EXPECT_TRUE(main->transform()->localPosition().ExactlyEquals({1, 2, 3}));
-    EXPECT_LT(Quaternion::Angle(main->transform()->localRotation(), Quaternion::Euler(0, 90, 0)), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(main->transform()->localRotation(), Quaternion::Euler(0, 90, 0)),
+              1e-3f);
     EXPECT_TRUE(main->transform()->localScale().ExactlyEquals({2, 2, 2}));
     EXPECT_EQ(child->transform()->parent(), main->transform());
     EXPECT_FALSE(child->activeSelf());
@@ -89,7 +91,8 @@ class SceneFiles : public SceneFixture {
     EXPECT_EQ(k->inner.a, 5);
     EXPECT_EQ(k->inner.values, std::vector<float>{0.5f});
     EXPECT_EQ(k->inner.point.get(), target->transform());
-    EXPECT_EQ(k->inner.hookPointSeen, 1) << "OnAfterDeserialize ran before the forward reference was resolved";
+    EXPECT_EQ(k->inner.hookPointSeen, 1)
+        << "OnAfterDeserialize ran before the forward reference was resolved";
     ASSERT_EQ(k->inners.size(), 2u);
     EXPECT_EQ(k->inners[0].hookPointSeen, 0);
     EXPECT_EQ(k->inners[1].point.get(), child->transform());
@@ -167,7 +170,8 @@ TEST_F(SceneFiles, FloatsAndRotationsReadBackBitForBit) {
     float s = (a.w < 0) == (b.w < 0) ? 1.0f : -1.0f;
     return a.x == s * b.x && a.y == s * b.y && a.z == s * b.z && a.w == s * b.w;
   };
-  EXPECT_TRUE(same(back->q, Quaternion::AngleAxis(37.3f, Vector3(1, 2, 3).normalized()))) << DumpJson(saved);
+  EXPECT_TRUE(same(back->q, Quaternion::AngleAxis(37.3f, Vector3(1, 2, 3).normalized())))
+      << DumpJson(saved);
   EXPECT_TRUE(same(back->transform()->localRotation(), local)) << DumpJson(saved);
 }
 
@@ -178,8 +182,8 @@ TEST_F(SceneFiles, AwakeRunsInFileOrderAfterEveryReferenceIsResolved) {
     {"id": 3, "name": "Sleeper", "active": false, "components": [{"type": "Probe"}]},
     {"id": 4, "name": "Off", "components": [{"type": "Probe", "enabled": false}]}]})"),
             "");
-  EXPECT_EQ(Probe::log, (std::vector<std::string>{"Awake A peer=B", "OnEnable A", "Awake B peer=A", "OnEnable B",
-                                                  "Awake Off"}));
+  EXPECT_EQ(Probe::log, (std::vector<std::string>{"Awake A peer=B", "OnEnable A", "Awake B peer=A",
+                                                  "OnEnable B", "Awake Off"}));
   Probe::log.clear();
   Find("Sleeper")->SetActive(true);
   EXPECT_EQ(Probe::log, (std::vector<std::string>{"Awake Sleeper", "OnEnable Sleeper"}));
@@ -205,7 +209,9 @@ TEST_F(SceneFiles, ChildrenFollowFileOrderAndSavingWritesParentsFirst) {
 }
 
 TEST_F(SceneFiles, SceneManagerLoadsSceneFilesByBuildIndex) {
-  WriteAsset("scenes/Level.json", R"({"objects": [{"id": 1, "name": "Solo", "components": [{"type": "Probe", "speed": 2}]}]})");
+  WriteAsset(
+      "scenes/Level.json",
+      R"({"objects": [{"id": 1, "name": "Solo", "components": [{"type": "Probe", "speed": 2}]}]})");
   SceneManager::SetBuildScenes({"scenes/Level.json"});
   ASSERT_EQ(SceneManager::LoadSceneNow(0), "");
   Scene* active = SceneManager::GetActiveScene();
@@ -228,7 +234,10 @@ TEST_F(SceneFiles, SectionsAreAppliedAndResetWhenAbsent) {
 }
 
 TEST_F(SceneFiles, LenientComponentIgnoresUnknownKeys) {
-  ASSERT_EQ(LoadText(R"({"objects": [{"id": 1, "name": "L", "components": [{"type": "Lenient", "kept": 3, "gone": 1}]}]})"), "");
+  ASSERT_EQ(
+      LoadText(
+          R"({"objects": [{"id": 1, "name": "L", "components": [{"type": "Lenient", "kept": 3, "gone": 1}]}]})"),
+      "");
   EXPECT_EQ(FindComponent<Lenient>("L")->kept, 3);
 }
 
@@ -257,7 +266,10 @@ TEST_F(SceneFiles, EventsCanPassAFixedArgument) {
   EXPECT_EQ(receiver->lastScore, 7);
   EXPECT_FALSE(Find("Panel")->activeSelf());
   Json saved = SceneFile::ToJson(*scene)["objects"][0]["components"][0]["clicked"];
-  EXPECT_EQ(saved, Json::parse(R"([{"target": {"ref": 2, "component": "Receiver"}, "method": "Score", "argument": 7},
+  EXPECT_EQ(
+      saved,
+      Json::parse(
+          R"([{"target": {"ref": 2, "component": "Receiver"}, "method": "Score", "argument": 7},
                                    {"target": {"ref": 2}, "method": "SetActive", "argument": false}])"));
 }
 

@@ -20,16 +20,18 @@ void RegisterTestTypes() {
   ComponentRegistry::RegisterMethod<Receiver>("Score", &Receiver::Score);
   ComponentRegistry::RegisterMethod<Receiver>("Label", &Receiver::Label);
   EnumNames::Register<Mode>({{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
-  AssetRegistry::RegisterLoader<TestAsset>([](const std::string& path, std::string& error) -> std::shared_ptr<TestAsset> {
-    std::ifstream in(path);
-    auto a = std::make_shared<TestAsset>();
-    if (!std::getline(in, a->text) || a->text == "corrupt") {
-      error = "not a test asset";
-      return nullptr;
-    }
-    return a;
-  });
-  SceneFile::RegisterSection<Atmosphere>("atmosphere", std::function<Atmosphere&()>(CurrentAtmosphere));
+  AssetRegistry::RegisterLoader<TestAsset>(
+      [](const std::string& path, std::string& error) -> std::shared_ptr<TestAsset> {
+        std::ifstream in(path);
+        auto a = std::make_shared<TestAsset>();
+        if (!std::getline(in, a->text) || a->text == "corrupt") {
+          error = "not a test asset";
+          return nullptr;
+        }
+        return a;
+      });
+  SceneFile::RegisterSection<Atmosphere>("atmosphere",
+                                         std::function<Atmosphere&()>(CurrentAtmosphere));
   SceneFile::Install();
 }
 
@@ -40,8 +42,9 @@ void SceneFixture::SetUp() {
   Probe::awakePositions.clear();
   CurrentAtmosphere() = Atmosphere{};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = std::filesystem::temp_directory_path() /
-        ("glyphroll-scene-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+  dir =
+      std::filesystem::temp_directory_path() / ("glyphroll-scene-" + std::to_string(::getpid()) +
+                                                "-" + info->test_suite_name() + "-" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   oldRoot = AssetPaths::root();

@@ -34,7 +34,10 @@ struct Inner {
   }
   void OnAfterDeserialize() { hookPointSeen = point ? 1 : 0; }
   template <class A> void Reflect(A& ar) {
-    ar("a", a); ar("values", values); ar("point", point); ar("mirror", mirror);
+    ar("a", a);
+    ar("values", values);
+    ar("point", point);
+    ar("mirror", mirror);
   }
 };
 
@@ -81,12 +84,39 @@ class Kitchen : public engine::Behaviour {
   engine::Event<std::string> labelled;
 
   template <class A> void Reflect(A& ar) {
-    ar("b", b); ar("i", i); ar("big", big); ar("u", u); ar("f", f); ar("notANumber", notANumber); ar("d", d);
-    ar("s", s); ar("mode", mode); ar("level", level); ar("v2", v2); ar("v3", v3); ar("v4", v4); ar("q", q);
-    ar("c", c); ar("r", r); ar("ints", ints); ar("flags", flags); ar("pair", pair); ar("maybe", maybe);
-    ar("nested", nested); ar("inner", inner); ar("inners", inners); ar("shared", shared); ar("go", go);
-    ar("tr", tr); ar("other", other); ar("anyComponent", anyComponent); ar("asset", asset);
-    ar("assetRef", assetRef); ar("prefab", prefab); ar("clicked", clicked); ar("scored", scored);
+    ar("b", b);
+    ar("i", i);
+    ar("big", big);
+    ar("u", u);
+    ar("f", f);
+    ar("notANumber", notANumber);
+    ar("d", d);
+    ar("s", s);
+    ar("mode", mode);
+    ar("level", level);
+    ar("v2", v2);
+    ar("v3", v3);
+    ar("v4", v4);
+    ar("q", q);
+    ar("c", c);
+    ar("r", r);
+    ar("ints", ints);
+    ar("flags", flags);
+    ar("pair", pair);
+    ar("maybe", maybe);
+    ar("nested", nested);
+    ar("inner", inner);
+    ar("inners", inners);
+    ar("shared", shared);
+    ar("go", go);
+    ar("tr", tr);
+    ar("other", other);
+    ar("anyComponent", anyComponent);
+    ar("asset", asset);
+    ar("assetRef", assetRef);
+    ar("prefab", prefab);
+    ar("clicked", clicked);
+    ar("scored", scored);
     ar("labelled", labelled);
   }
 };
@@ -100,10 +130,14 @@ class Probe : public engine::Behaviour {
   static inline std::vector<engine::Vector3> awakePositions;  // world position at Awake
   void Awake() override {
     awakePositions.push_back(transform()->position());
-    log.push_back("Awake " + gameObject()->name + (peer ? " peer=" + peer->gameObject()->name : ""));
+    log.push_back("Awake " + gameObject()->name +
+                  (peer ? " peer=" + peer->gameObject()->name : ""));
   }
   void OnEnable() override { log.push_back("OnEnable " + gameObject()->name); }
-  template <class A> void Reflect(A& ar) { ar("peer", peer); ar("speed", speed); }
+  template <class A> void Reflect(A& ar) {
+    ar("peer", peer);
+    ar("speed", speed);
+  }
 };
 
 class Receiver : public engine::Behaviour {
@@ -128,7 +162,11 @@ struct Atmosphere {
   engine::Color fog{0.5f, 0.5f, 0.5f, 1};
   float density = 0.1f;
   engine::Ref<engine::Transform> sun;
-  template <class A> void Reflect(A& ar) { ar("fog", fog); ar("density", density); ar("sun", sun); }
+  template <class A> void Reflect(A& ar) {
+    ar("fog", fog);
+    ar("density", density);
+    ar("sun", sun);
+  }
 };
 Atmosphere& CurrentAtmosphere();
 

@@ -50,7 +50,8 @@ TEST_F(Files, WriteInterruptedBeforeRenameKeepsTheOldFile) {
 
 TEST_F(Files, FailuresAreReportedNotSwallowed) {
   std::string error;
-  EXPECT_FALSE(engine::WriteFileAtomically(tmp.path + "/missing/dir/file", std::string_view("x"), &error));
+  EXPECT_FALSE(
+      engine::WriteFileAtomically(tmp.path + "/missing/dir/file", std::string_view("x"), &error));
   EXPECT_NE(error.find("missing/dir/file.tmp"), std::string::npos) << error;
 
   fs::create_directory(tmp.path + "/adir");

@@ -47,5 +47,6 @@ TEST(Log, DebugLogIsRoutedHereOnceInstalled) {
   ASSERT_EQ(capture.lines.size(), 1u);
   EXPECT_EQ(capture.lines[0].level, LogLevel::Warning);
   EXPECT_EQ(capture.lines[0].message, "from the game");
-  EXPECT_NE(ReadText(tmp.path + "/glyphroll.log").find("[warning] from the game"), std::string::npos);
+  EXPECT_NE(ReadText(tmp.path + "/glyphroll.log").find("[warning] from the game"),
+            std::string::npos);
 }

@@ -17,7 +17,8 @@ namespace glyphroll_test {
 class TempDataDir {
  public:
   TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glyphroll-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "glyphroll-test-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) std::abort();
@@ -43,7 +44,8 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& file) {
 
 inline void WriteBytes(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadText(const std::string& file) {

@@ -62,7 +62,9 @@ TEST_F(TweenTest, KillByTagCancelsWhileCompleteByTagFinishes) {
     GameObject* panel = Create("LoadingScreen");
     tinted->SetColor(Color::white());
     int callbacks = 0;
-    Tween::Fade(tinted, 0.0f, 1.0f).SetEase(Ease::Linear).SetId(panel).OnComplete([&] { ++callbacks; });
+    Tween::Fade(tinted, 0.0f, 1.0f).SetEase(Ease::Linear).SetId(panel).OnComplete([&] {
+      ++callbacks;
+    });
     Tinted* bystander = Create("Other")->AddComponent<Tinted>();
     Tween other = Tween::Fade(bystander, 0.0f, 5.0f).SetId("other");
     StepFor(0.5f, 0.1f);
@@ -165,7 +167,8 @@ TEST_F(TweenTest, SequenceTimelinePlacesAppendJoinIntervalsAndCallbacks) {
 
 TEST_F(TweenTest, YoyoLoopsPlayEveryOtherCycleBackwards) {
   GameObject* go = Create("Box");
-  Tween t = Tween::Scale(go->transform(), 3.0f, 1.0f).SetEase(Ease::Linear).SetLoops(4, LoopType::Yoyo);
+  Tween t =
+      Tween::Scale(go->transform(), 3.0f, 1.0f).SetEase(Ease::Linear).SetLoops(4, LoopType::Yoyo);
   const float expected[] = {2.0f, 2.0f, 2.0f, 2.0f};  // midpoints of out, back, out, back
   const float ends[] = {3.0f, 1.0f, 3.0f, 1.0f};
   for (int i = 0; i < 4; ++i) {
@@ -231,8 +234,9 @@ TEST(Ease, CurvesRunFromZeroToOneWithTheirShapes) {
     float atHalf;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},
-      {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutSine, 0.5f}, {Ease::InOutBack, 0.5f},
+      {Ease::Linear, 0.5f},    {Ease::InQuad, 0.25f},   {Ease::OutQuad, 0.75f},
+      {Ease::InOutQuad, 0.5f}, {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f},
+      {Ease::InOutSine, 0.5f}, {Ease::InOutBack, 0.5f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(EaseValue(c.ease, 0.5f), c.atHalf, 1e-5f) << static_cast<int>(c.ease);

@@ -24,9 +24,9 @@ TEST_F(ControlsTest, SliderFollowsThePointerAndReportsItsValue) {
   std::vector<float> values;
   slider->onValueChanged.Add(&values, [&](float v) { values.push_back(v); });
 
-  Mouse({220, 480}, true);   // a quarter of the way
-  Mouse({320, 480}, true);   // three quarters
-  Mouse({500, 480}, true);   // past the end
+  Mouse({220, 480}, true);  // a quarter of the way
+  Mouse({320, 480}, true);  // three quarters
+  Mouse({500, 480}, true);  // past the end
   Mouse({500, 480}, false);
   ASSERT_EQ(values.size(), 3u);
   EXPECT_NEAR(values[0], 0.25f, 1e-4f);

@@ -18,7 +18,8 @@ class EventSystemTest : public UiWorld {
  protected:
   void SetUp() override {
     UiWorld::SetUp();
-    // The drawing panel: 800 × 800 design units centred at (540, 960), i.e. pixels 70..470 × 280..680.
+    // The drawing panel: 800 × 800 design units centred at (540, 960), i.e. pixels 70..470 ×
+    // 280..680.
     panel = Panel("DrawingPanel", {540, 960}, {800, 800});
     recorder = panel->gameObject()->AddComponent<Recorder>();
   }
@@ -34,12 +35,14 @@ TEST_F(EventSystemTest, DragAcrossThePanelBeginsAfterTheThresholdAndEndsAtTheRel
   Mouse({250, 430}, true);
   Mouse({250, 430}, true);  // no movement, no drag event
   Mouse({260, 440}, false);
-  EXPECT_EQ(recorder->names(), (Names{"enter", "down", "begin", "drag", "drag", "up", "click", "end"}))
+  EXPECT_EQ(recorder->names(),
+            (Names{"enter", "down", "begin", "drag", "drag", "up", "click", "end"}))
       << "released on the object that took the press and the drag: still a click";
 
   const Received* begin = recorder->first("begin");
   ASSERT_NE(begin, nullptr);
-  EXPECT_TRUE(begin->pressPosition.ExactlyEquals({200, 400})) << "the press is where the drag starts";
+  EXPECT_TRUE(begin->pressPosition.ExactlyEquals({200, 400}))
+      << "the press is where the drag starts";
   EXPECT_TRUE(begin->position.ExactlyEquals({206, 404}));
   EXPECT_EQ(begin->button, PointerEventData::InputButton::Left);
   const Received& second = recorder->events[4];
@@ -77,7 +80,8 @@ TEST_F(EventSystemTest, ALiftedFingerLeavesThePanel) {
   finger({200, 400}, TouchPhase::Began);
   finger({260, 400}, TouchPhase::Moved);
   finger({260, 400}, TouchPhase::Ended);
-  EXPECT_EQ(recorder->names(), (Names{"enter", "down", "begin", "drag", "up", "click", "end", "exit"}));
+  EXPECT_EQ(recorder->names(),
+            (Names{"enter", "down", "begin", "drag", "up", "click", "end", "exit"}));
   Step();
   Step();
   EXPECT_EQ(recorder->count("enter"), 1) << "a lifted finger does not hover";
@@ -93,7 +97,8 @@ TEST_F(EventSystemTest, TheSecondMouseButtonIsReportedAsSuch) {
   Step();
   ASSERT_EQ(recorder->names(), (Names{"enter", "down", "begin", "drag", "up", "click", "end"}));
   for (size_t i = 1; i < recorder->events.size(); ++i) {
-    EXPECT_EQ(recorder->events[i].button, PointerEventData::InputButton::Right) << recorder->events[i].what;
+    EXPECT_EQ(recorder->events[i].button, PointerEventData::InputButton::Right)
+        << recorder->events[i].what;
     EXPECT_EQ(recorder->events[i].pointerId, -2);
   }
 }
@@ -158,7 +163,8 @@ TEST_F(EventSystemTest, TheTopmostElementTakesTheEvent) {
     for (Recorder* r : {underRec, overRec, recorder}) r->events.clear();
     Mouse({320, 480}, true);
     Mouse({320, 480}, false);
-    for (Recorder* r : {underRec, overRec, recorder}) EXPECT_EQ(r->count("click"), r == c.expected ? 1 : 0) << c.why;
+    for (Recorder* r : {underRec, overRec, recorder})
+      EXPECT_EQ(r->count("click"), r == c.expected ? 1 : 0) << c.why;
   }
 }
 

@@ -43,7 +43,8 @@ class Strip : public Graphic {
 struct Box {
   float xMin = std::numeric_limits<float>::max(), yMin = xMin, xMax = -xMin, yMax = -xMin;
   void Add(Vector3 p) {
-    xMin = std::min(xMin, p.x), yMin = std::min(yMin, p.y), xMax = std::max(xMax, p.x), yMax = std::max(yMax, p.y);
+    xMin = std::min(xMin, p.x), yMin = std::min(yMin, p.y), xMax = std::max(xMax, p.x),
+    yMax = std::max(yMax, p.y);
   }
 };
 
@@ -65,10 +66,27 @@ TEST_F(GraphicTest, AVertexHelperGraphicRebuildsOnlyWhenDirtyOrResized) {
   };
   const Case cases[] = {
       {"nothing changed", [] {}, 0},
-      {"the parent moved: the mesh is local", [&] { root->transform()->SetLocalPosition({5, 5, 0}); }, 0},
-      {"marked dirty", [&] { strip->segments = 5; strip->SetVerticesDirty(); }, 1},
-      {"resized", [&] { rt->SetSizeDelta({400, 100}); }, 1},
-      {"moved within its parent: same rect", [&] { rt->SetAnchoredPosition({50, 0}); }, 0},
+      {"the parent moved: the mesh is local",
+       [&] {
+         root->transform()->SetLocalPosition({5, 5, 0});
+       },
+       0},
+      {"marked dirty",
+       [&] {
+         strip->segments = 5;
+         strip->SetVerticesDirty();
+       },
+       1},
+      {"resized",
+       [&] {
+         rt->SetSizeDelta({400, 100});
+       },
+       1},
+      {"moved within its parent: same rect",
+       [&] {
+         rt->SetAnchoredPosition({50, 0});
+       },
+       0},
       {"the same colour again", [&] { strip->SetColor(Color::white()); }, 0},
       {"a new colour", [&] { strip->SetColor(Color::red()); }, 1},
   };
@@ -197,10 +215,10 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
       {"\xC3\xA9", {0xE9}},
       {"\xE2\x9C\x93", {0x2713}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC3", {0xFFFD}},                   // cut short
-      {"\xC0\xAF", {0xFFFD}},               // overlong
-      {"\xED\xA0\x80x", {0xFFFD, 'x'}},     // surrogate
-      {"\x80z", {0xFFFD, 'z'}},             // stray continuation
+      {"\xC3", {0xFFFD}},                // cut short
+      {"\xC0\xAF", {0xFFFD}},            // overlong
+      {"\xED\xA0\x80x", {0xFFFD, 'x'}},  // surrogate
+      {"\x80z", {0xFFFD, 'z'}},          // stray continuation
   };
   for (const Case& c : cases) EXPECT_EQ(Text::DecodeUtf8(c.bytes), c.cps);
 }
@@ -245,7 +263,7 @@ TEST_F(DrawListTest, CanvasesComeInDrawOrderWithScreenPixelsAndTintedColours) {
   RectTransform* a = Panel("A", {540, 960}, {200, 100});
   a->gameObject()->GetComponent<Image>()->SetColor({1, 0.5f, 0, 1});
   a->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-  Panel("B", {100, 100}, {50, 50});                       // same texture: same batch
+  Panel("B", {100, 100}, {50, 50});  // same texture: same batch
   RectTransform* label = RectTransform::Create("Label", root->transform());
   label->gameObject()->AddComponent<Text>()->SetText("Hi");  // the font atlas: a new batch
   Panel("C", {100, 100}, {50, 50});

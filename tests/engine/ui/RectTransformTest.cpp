@@ -34,12 +34,47 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectInItsParent) {
   };
   // The parent is 400 × 200 with its pivot in the middle: its rect spans (-200, -100)..(200, 100).
   const Case cases[] = {
-      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 100, 50}, {0, 0}, "centred"},
-      {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {0, 0, 100, 50}, {-190, -80}, "lower-left anchor and pivot"},
-      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {0, 0}, "stretched with margins"},
+      {{0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {100, 50},
+       {0, 0},
+       {-50, -25, 100, 50},
+       {0, 0},
+       "centred"},
+      {{0, 0},
+       {0, 0},
+       {0, 0},
+       {100, 50},
+       {10, 20},
+       {0, 0, 100, 50},
+       {-190, -80},
+       "lower-left anchor and pivot"},
+      {{0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-20, -40},
+       {0, 0},
+       {-190, -80, 380, 160},
+       {0, 0},
+       "stretched with margins"},
       {{0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, -10}, {-200, -60, 400, 60}, {0, 90}, "top strip"},
-      {{1, 0}, {1, 0}, {1, 0}, {50, 50}, {-5, 5}, {-50, 0, 50, 50}, {195, -95}, "lower-right corner"},
-      {{0.25f, 0}, {0.75f, 1}, {0, 0.5f}, {10, 0}, {0, 0}, {0, -100, 210, 200}, {-100, 0}, "partial stretch, left pivot"},
+      {{1, 0},
+       {1, 0},
+       {1, 0},
+       {50, 50},
+       {-5, 5},
+       {-50, 0, 50, 50},
+       {195, -95},
+       "lower-right corner"},
+      {{0.25f, 0},
+       {0.75f, 1},
+       {0, 0.5f},
+       {10, 0},
+       {0, 0},
+       {0, -100, 210, 200},
+       {-100, 0},
+       "partial stretch, left pivot"},
   };
   RectTransform* parent = RectTransform::Create("Parent");
   parent->SetSizeDelta({400, 200});
@@ -73,7 +108,8 @@ TEST_F(RectTransformTest, ChildrenFollowWhenTheParentIsResized) {
   child->GetWorldCorners(world);
   ExpectNear(world[0], {-390, -180, 0}, "lower-left inset by (10, 20)");
   ExpectNear(world[2], {370, 160, 0}, "upper-right inset by (30, 40)");
-  ExpectNear(corner->transform()->localPosition(), {400, 200, 0}, "anchored to the upper-right corner");
+  ExpectNear(corner->transform()->localPosition(), {400, 200, 0},
+             "anchored to the upper-right corner");
 }
 
 TEST_F(RectTransformTest, WorldCornersFollowTheParentTransform) {
@@ -102,7 +138,8 @@ TEST_F(RectTransformTest, AMoveOfTheTransformIsTakenIntoAnchoredPosition) {
   parent->ApplyLayout();
   EXPECT_FLOAT_EQ(rt->anchoredPosition().x, 25);
   EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -15);
-  ExpectNear(rt->transform()->localPosition(), {25, -15, 3}, "the layout keeps the moved place and z");
+  ExpectNear(rt->transform()->localPosition(), {25, -15, 3},
+             "the layout keeps the moved place and z");
   parent->SetSizeDelta({200, 200});
   EXPECT_FLOAT_EQ(rt->anchoredPosition().x, 25) << "a resize is not a move";
 }
@@ -114,13 +151,14 @@ TEST(CanvasScalerTest, ReferenceResolutionMatchesWidthHeightOrBoth) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0.0f, 1.0f}, {{540, 960}, 0.5f, 0.5f},   {{1080, 1080}, 0.0f, 1.0f},
+      {{1080, 1920}, 0.0f, 1.0f},    {{540, 960}, 0.5f, 0.5f},    {{1080, 1080}, 0.0f, 1.0f},
       {{1080, 1080}, 1.0f, 0.5625f}, {{1080, 1080}, 0.5f, 0.75f}, {{2160, 1920}, 1.0f, 1.0f},
   };
   CanvasScaler scaler;
   for (const Case& c : cases) {
     scaler.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 }
 
@@ -139,18 +177,20 @@ TEST_F(ScreenPointTest, OverlayPointsMapToDesignUnitsOfTheRect) {
     bool inside;
   };
   const Case cases[] = {
-      {{270, 480}, {0, 0}, true},        // centre
-      {{280, 490}, {20, 20}, true},      // one pixel is two design units
-      {{220, 455}, {-100, -50}, true},   // the lower-left edge belongs to the rect
-      {{320, 480}, {100, 0}, false},     // the right edge does not
-      {{219.5f, 480}, {-101, 0}, false}, // just outside
+      {{270, 480}, {0, 0}, true},         // centre
+      {{280, 490}, {20, 20}, true},       // one pixel is two design units
+      {{220, 455}, {-100, -50}, true},    // the lower-left edge belongs to the rect
+      {{320, 480}, {100, 0}, false},      // the right edge does not
+      {{219.5f, 480}, {-101, 0}, false},  // just outside
   };
   for (const Case& k : cases) {
     Vector2 local{999, 999};
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, k.screen, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(panel, k.screen, nullptr, local));
     EXPECT_NEAR(local.x, k.local.x, 1e-3f) << k.screen.x << "," << k.screen.y;
     EXPECT_NEAR(local.y, k.local.y, 1e-3f) << k.screen.x << "," << k.screen.y;
-    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(panel, k.screen, nullptr), k.inside)
+    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(panel, k.screen, nullptr),
+              k.inside)
         << k.screen.x << "," << k.screen.y;
   }
 }
@@ -175,7 +215,8 @@ TEST_F(ScreenPointTest, WorldCanvasPointsComeThroughTheCamera) {
   ball->transform()->SetRotation(Quaternion::Euler(0, 70, 30));  // rolling
   Canvas::UpdateCanvases();
 
-  EXPECT_NEAR(Quaternion::Dot(cgo->transform()->rotation(), cam->transform()->rotation()), 1.0f, 1e-4f)
+  EXPECT_NEAR(Quaternion::Dot(cgo->transform()->rotation(), cam->transform()->rotation()), 1.0f,
+              1e-4f)
       << "a camera-facing canvas takes the camera's rotation";
 
   struct Case {
@@ -191,7 +232,8 @@ TEST_F(ScreenPointTest, WorldCanvasPointsComeThroughTheCamera) {
   for (const Case& k : cases) {
     Vector3 s = cam->WorldToScreenPoint(k.world);
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {s.x, s.y}, cam, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {s.x, s.y}, cam, local));
     EXPECT_NEAR(local.x, k.local.x, 0.05f);
     EXPECT_NEAR(local.y, k.local.y, 0.05f);
     EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rt, {s.x, s.y}, cam), k.inside);
@@ -200,7 +242,8 @@ TEST_F(ScreenPointTest, WorldCanvasPointsComeThroughTheCamera) {
   // With the camera past the canvas, looking away, the plane is behind it.
   camGo->transform()->SetPosition({0, 0, 10});
   Vector2 local{7, 7};
-  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {270, 480}, cam, local));
+  EXPECT_FALSE(
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {270, 480}, cam, local));
   EXPECT_FLOAT_EQ(local.x, 7) << "untouched on a miss";
 }
 

@@ -19,8 +19,7 @@ class UiSceneFile : public uitest::UiWorld {
     UiWorld::SetUp();
     RegisterUiComponents();
   }
-  template <class T>
-  T* Find(const std::string& name) {
+  template <class T> T* Find(const std::string& name) {
     for (GameObject* go : scene->allObjects())
       if (go->name == name) return go->GetComponent<T>();
     return nullptr;
@@ -71,7 +70,8 @@ TEST_F(UiSceneFile, MenuLoadsWithItsFieldsReferencesAndEvents) {
   EXPECT_FALSE(title->raycastTarget);
   EXPECT_EQ(title->text(), "Two") << "the drop-down shows its chosen option in its caption";
   EXPECT_FLOAT_EQ(Find<Slider>("Progress")->value(), 0.25f);
-  EXPECT_FLOAT_EQ(Find<RectTransform>("Fill")->anchorMax().x, 0.25f) << "the fill shows the loaded value";
+  EXPECT_FLOAT_EQ(Find<RectTransform>("Fill")->anchorMax().x, 0.25f)
+      << "the fill shows the loaded value";
 
   // The button's wired click opens the drop-down: the panel is 1040 × 1880 design units, so the
   // button sits at the screen's centre.

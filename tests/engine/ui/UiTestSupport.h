@@ -78,9 +78,10 @@ class UiWorld : public HeadlessWorld {
 
   // A UI object with an image, placed by its centre in design units from the canvas's
   // lower-left corner.
-  engine::RectTransform* Panel(const std::string& name, engine::Vector2 centre, engine::Vector2 size,
-                               engine::Transform* parent = nullptr) {
-    engine::RectTransform* rt = engine::RectTransform::Create(name, parent ? parent : root->transform());
+  engine::RectTransform* Panel(const std::string& name, engine::Vector2 centre,
+                               engine::Vector2 size, engine::Transform* parent = nullptr) {
+    engine::RectTransform* rt =
+        engine::RectTransform::Create(name, parent ? parent : root->transform());
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(centre);

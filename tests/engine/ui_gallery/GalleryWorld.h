@@ -41,7 +41,8 @@ class GalleryWorld : public HeadlessWorld {
     if (!err.empty()) return err;
     touch.SetSizes(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.x),
                    static_cast<int>(size.y));
-    engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this, [this] { Feed(); });
+    engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,
+                                        [this] { Feed(); });
     Step();
     controller = engine::FindObjectOfType<GalleryController>();
     return controller ? std::string() : std::string("the gallery has no GalleryController");
@@ -59,8 +60,7 @@ class GalleryWorld : public HeadlessWorld {
         if (go->name == name) return go;
     return nullptr;
   }
-  template <class T>
-  T* Find(const std::string& name) const {
+  template <class T> T* Find(const std::string& name) const {
     engine::GameObject* go = Find(name);
     return go ? go->GetComponent<T>() : nullptr;
   }
@@ -70,8 +70,8 @@ class GalleryWorld : public HeadlessWorld {
     if (!rt) return {};
     engine::Vector3 c[4];
     rt->GetWorldCorners(c);
-    return Rect::MinMaxRect(std::fmin(c[0].x, c[2].x), std::fmin(c[0].y, c[2].y), std::fmax(c[0].x, c[2].x),
-                            std::fmax(c[0].y, c[2].y));
+    return Rect::MinMaxRect(std::fmin(c[0].x, c[2].x), std::fmin(c[0].y, c[2].y),
+                            std::fmax(c[0].x, c[2].x), std::fmax(c[0].y, c[2].y));
   }
   Vector2 CentreOf(const std::string& name) const { return ScreenRect(Find(name)).center(); }
 
@@ -87,7 +87,8 @@ class GalleryWorld : public HeadlessWorld {
   void Drag(Vector2 from, Vector2 to, int frames, bool finger = false) {
     Queue({from, true, finger});
     for (int i = 1; i <= frames; ++i)
-      Queue({Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)), true, finger});
+      Queue({Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)), true,
+             finger});
     Queue({to, false, finger});
     RunQueued();
   }

@@ -30,7 +30,8 @@ class GalleryFrame : public GalleryWorld, public ::testing::WithParamInterface<O
     GalleryWorld::SetUp();
     const Vector2 size = GetParam().size;
     std::string error;
-    context_ = EglOffscreenContext::Create(static_cast<int>(size.x), static_cast<int>(size.y), &error);
+    context_ =
+        EglOffscreenContext::Create(static_cast<int>(size.x), static_cast<int>(size.y), &error);
     ASSERT_TRUE(context_) << "offscreen GL did not start: " << error;
     renderer_ = Renderer::Create(&error);
     ASSERT_TRUE(renderer_ && ui_.Init(&error)) << error;
@@ -46,7 +47,8 @@ class GalleryFrame : public GalleryWorld, public ::testing::WithParamInterface<O
     renderer_->Render(*context_);
     FrameImage img = context_->ReadPixels();
     if (const char* dir = std::getenv("GLYPHROLL_RENDER_DUMP"))
-      img.WritePng(std::string(dir) + "/gallery_" + std::to_string(img.width) + "x" + std::to_string(img.height) + ".png");
+      img.WritePng(std::string(dir) + "/gallery_" + std::to_string(img.width) + "x" +
+                   std::to_string(img.height) + ".png");
     return img;
   }
   // A pixel by screen position (origin bottom-left, as the UI lays out).
@@ -88,12 +90,15 @@ TEST_P(GalleryFrame, ShowsBackgroundTextAndWidgetColours) {
   // fill, the round handle, the plain image.
   Rect paint = ScreenRect(Find("Paint Button"));
   Rect strip{paint.x + 20, paint.y + paint.height * 0.4f, 30, paint.height * 0.2f};
-  EXPECT_GT(CountNear(img, strip, ImageColour("Paint Button"), 0.05f), static_cast<int>(strip.width * strip.height * 0.9f));
+  EXPECT_GT(CountNear(img, strip, ImageColour("Paint Button"), 0.05f),
+            static_cast<int>(strip.width * strip.height * 0.9f));
   Rect fill = ScreenRect(Find("Progress Fill"));
   Rect filled{fill.x + 4, fill.y + 4, fill.width * 0.3f, fill.height - 8};
-  EXPECT_GT(CountNear(img, filled, ImageColour("Progress Fill"), 0.05f), static_cast<int>(filled.width * filled.height * 0.9f));
+  EXPECT_GT(CountNear(img, filled, ImageColour("Progress Fill"), 0.05f),
+            static_cast<int>(filled.width * filled.height * 0.9f));
   Rect unfilled{fill.x + fill.width * 0.6f, fill.y + 4, fill.width * 0.3f, fill.height - 8};
-  EXPECT_EQ(CountNear(img, unfilled, ImageColour("Progress Fill"), 0.05f), 0) << "the bar is 40 % full";
+  EXPECT_EQ(CountNear(img, unfilled, ImageColour("Progress Fill"), 0.05f), 0)
+      << "the bar is 40 % full";
   EXPECT_LT(Distance(At(img, CentreOf("Handle")), Color::white()), 0.05f);
   EXPECT_LT(Distance(At(img, CentreOf("Plain")), ImageColour("Plain")), 0.05f);
 }
@@ -129,11 +134,15 @@ TEST_P(GalleryFrame, StillUiIsUploadedOnceAndAChangeShowsAtOnce) {
   Drag(CentreOf("Handle"), {track.x + track.width * 0.9f, CentreOf("Handle").y}, 6);
   FrameImage img = Draw();
   EXPECT_EQ(ui_.uploads(), 1);
-  EXPECT_GT(CountNear(img, late, green, 0.05f), static_cast<int>(late.width * late.height * 0.9f)) << "the bar filled up";
+  EXPECT_GT(CountNear(img, late, green, 0.05f), static_cast<int>(late.width * late.height * 0.9f))
+      << "the bar filled up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, GalleryFrame,
-                         ::testing::Values(Orientation{"Landscape", {1280, 720}}, Orientation{"Portrait", {720, 1280}}),
-                         [](const ::testing::TestParamInfo<Orientation>& p) { return std::string(p.param.name); });
+                         ::testing::Values(Orientation{"Landscape", {1280, 720}},
+                                           Orientation{"Portrait", {720, 1280}}),
+                         [](const ::testing::TestParamInfo<Orientation>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

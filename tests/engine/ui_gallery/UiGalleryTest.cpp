@@ -44,8 +44,8 @@ class Gallery : public GalleryWorld, public ::testing::WithParamInterface<Setup>
   }
   static bool Inside(Rect inner, Rect outer) {
     const float e = 0.5f;  // pixels
-    return inner.xMin() >= outer.xMin() - e && inner.yMin() >= outer.yMin() - e && inner.xMax() <= outer.xMax() + e &&
-           inner.yMax() <= outer.yMax() + e;
+    return inner.xMin() >= outer.xMin() - e && inner.yMin() >= outer.yMin() - e &&
+           inner.xMax() <= outer.xMax() + e && inner.yMax() <= outer.yMax() + e;
   }
   static bool Overlap(Rect a, Rect b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
@@ -61,11 +61,13 @@ TEST_P(Gallery, PanelsFitTheScreenApartAndHoldTheirWidgets) {
     EXPECT_GT(r.width, 0.3f * std::min(screen.x, screen.y)) << p << " is too small to use";
     // Everything in a panel stays inside it.
     for (Transform* child : Find(p)->transform()->children())
-      EXPECT_TRUE(Inside(ScreenRect(child->gameObject()), r)) << child->gameObject()->name << " spills out of " << p;
+      EXPECT_TRUE(Inside(ScreenRect(child->gameObject()), r))
+          << child->gameObject()->name << " spills out of " << p;
   }
   for (int i = 0; i < 3; ++i)
     for (int j = i + 1; j < 3; ++j)
-      EXPECT_FALSE(Overlap(ScreenRect(Find(panels[i])), ScreenRect(Find(panels[j])))) << panels[i] << " / " << panels[j];
+      EXPECT_FALSE(Overlap(ScreenRect(Find(panels[i])), ScreenRect(Find(panels[j]))))
+          << panels[i] << " / " << panels[j];
   // Fingers need targets of a usable size: the controls are at least 32 px tall.
   for (const char* c : {"Paint Button", "Shape Picker", "Fade Button", "Group Button"})
     EXPECT_GE(ScreenRect(Find(c)).height, 32.0f) << c;
@@ -81,7 +83,8 @@ TEST_P(Gallery, PaintButtonRecoloursTheChosenPrimitiveAndCountsTheClick) {
   EXPECT_FALSE(after == before);
   EXPECT_EQ(after, controller->swatches[0].color);
   Tap("Paint Button");
-  EXPECT_EQ(controller->ColorOf(0), controller->swatches[1].color) << "the next click takes the next swatch";
+  EXPECT_EQ(controller->ColorOf(0), controller->swatches[1].color)
+      << "the next click takes the next swatch";
   EXPECT_EQ(TextOf("Clicks"), "Clicks: 2");
 }
 
@@ -95,7 +98,8 @@ TEST_P(Gallery, SliderDragDrivesTheProgressBarAndItsLabel) {
   EXPECT_NEAR(slider->value(), 0.9f, 0.01f);
   EXPECT_FLOAT_EQ(fill->fillAmount(), slider->value());
   EXPECT_EQ(TextOf("Progress Label"), "Progress 90 %");
-  EXPECT_NEAR(Find<RectTransform>("Fill")->anchorMax().x, 0.9f, 0.01f) << "the slider's own fill follows";
+  EXPECT_NEAR(Find<RectTransform>("Fill")->anchorMax().x, 0.9f, 0.01f)
+      << "the slider's own fill follows";
   // Past the end the value stops at the maximum; a press on the track jumps there.
   Drag(CentreOf("Handle"), {track.xMax() + 200, handle.y}, 4, GetParam().finger);
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
@@ -146,6 +150,8 @@ TEST_P(Gallery, FadedCanvasGroupLetsThePointerThroughUntilItComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, Gallery, ::testing::ValuesIn(kSetups),
-                         [](const ::testing::TestParamInfo<Setup>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Setup>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

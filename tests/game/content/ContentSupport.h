@@ -22,13 +22,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/spine/EventManager.h"
-#include "game/spine/GameManager.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
+#include "game/spine/EventManager.h"
+#include "game/spine/GameManager.h"
 #include "game/spine/PlayerData.h"
-#include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/GlyphSet.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
 #include "tests/game/content/DrawingVariations.h"
@@ -40,7 +40,9 @@ inline int SceneOfLevel(int level) { return level < 3 ? level + 1 : 4 + (level -
 
 // Counts one bus event while alive.
 struct BusCounter {
-  explicit BusCounter(GameEventType t) : type(t) { EventManager::Instance().StartListening(type, this, &BusCounter::On); }
+  explicit BusCounter(GameEventType t) : type(t) {
+    EventManager::Instance().StartListening(type, this, &BusCounter::On);
+  }
   ~BusCounter() { EventManager::Instance().StopListening(type, this, &BusCounter::On); }
   BusCounter(const BusCounter&) = delete;
   BusCounter& operator=(const BusCounter&) = delete;
@@ -86,10 +88,13 @@ class ContentWorld : public HeadlessWorld {
     app = std::make_unique<GameApp>(o);
     ASSERT_EQ(app->Start(), "");
     engine::Input::SetScreenSize(screen);
-    bool playing = StepUntil([] {
-      GameManager* gm = GameManager::Instance();
-      return gm && gm->currentState == GameState::GAMEPLAY && engine::FindObjectOfType<MoveBalls>();
-    }, 600, kFrame);
+    bool playing = StepUntil(
+        [] {
+          GameManager* gm = GameManager::Instance();
+          return gm && gm->currentState == GameState::GAMEPLAY &&
+                 engine::FindObjectOfType<MoveBalls>();
+        },
+        600, kFrame);
     ASSERT_TRUE(playing) << "level " << level << " never started";
     ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), SceneOfLevel(level));
   }
@@ -119,15 +124,19 @@ class ContentWorld : public HeadlessWorld {
   // Drags the glyph's strokes across the level's drawing panel as a finger moving
   // `unitsPerSecond` drawing units a second, one pointer position per frame; the release of the
   // last stroke casts.
-  void DrawOnPanel(const Glyph& glyph, const DrawingStyle& style, std::mt19937& rng, float unitsPerSecond) {
+  void DrawOnPanel(const Glyph& glyph, const DrawingStyle& style, std::mt19937& rng,
+                   float unitsPerSecond) {
     auto* input = DrawInput();
     ASSERT_NE(input, nullptr);
     engine::Vector2 min, max;
     ASSERT_TRUE(ScreenRect(input->gameObject(), min, max));
     engine::Vector2 centre = (min + max) * 0.5f, unit = (max - min) * input->normalizedGlyphSize;
-    auto toScreen = [&](engine::Vector2 p) { return engine::Vector2{centre.x + p.x * unit.x, centre.y + p.y * unit.y}; };
+    auto toScreen = [&](engine::Vector2 p) {
+      return engine::Vector2{centre.x + p.x * unit.x, centre.y + p.y * unit.y};
+    };
     for (const auto& stroke : Shape(glyph, style, rng)) {
-      for (const engine::Vector2& p : PointerPath(stroke, unitsPerSecond * kFrame)) Pointer(toScreen(p), true);
+      for (const engine::Vector2& p : PointerPath(stroke, unitsPerSecond * kFrame))
+        Pointer(toScreen(p), true);
       Pointer(toScreen(stroke.back()), false);
     }
   }

@@ -21,12 +21,12 @@ using Orvane::GlyphRecognition::Stroke;
 using Orvane::GlyphRecognition::StrokePtr;
 
 struct DrawingStyle {
-  Vector2 shift;          // drawing units
-  float size = 1;         // the drawing's larger side, drawing units
-  float aspect = 1;       // width stretch against height
-  float degrees = 0;      // turn
-  float wobble = 0;       // amplitude of a slow tremor, share of the size
-  float shake = 0;        // per-point noise, share of the size
+  Vector2 shift;              // drawing units
+  float size = 1;             // the drawing's larger side, drawing units
+  float aspect = 1;           // width stretch against height
+  float degrees = 0;          // turn
+  float wobble = 0;           // amplitude of a slow tremor, share of the size
+  float shake = 0;            // per-point noise, share of the size
   float pointerStep = 0.05f;  // pointer travel per frame, drawing units
 };
 
@@ -87,7 +87,8 @@ inline std::vector<Vector2> InputStroke(const std::vector<Vector2>& pointer, flo
 }
 
 // The glyph's strokes (any box) shaped by `style`, in drawing units: the path the finger takes.
-inline std::vector<std::vector<Vector2>> Shape(const Glyph& glyph, const DrawingStyle& style, std::mt19937& rng) {
+inline std::vector<std::vector<Vector2>> Shape(const Glyph& glyph, const DrawingStyle& style,
+                                               std::mt19937& rng) {
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
   for (const StrokePtr& s : glyph.strokes)
     for (const Vector2& p : s->points) {
@@ -108,7 +109,8 @@ inline std::vector<std::vector<Vector2>> Shape(const Glyph& glyph, const Drawing
     for (size_t i = 0; i < n; ++i) {
       Vector2 p = (s->points[i] - centre) / side;  // larger side 1, centred
       float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0;
-      p += Vector2{std::sin(freq * 6.2831853f * t + phase), std::cos(freq * 5.3f * t + phase)} * style.wobble;
+      p += Vector2{std::sin(freq * 6.2831853f * t + phase), std::cos(freq * 5.3f * t + phase)} *
+           style.wobble;
       p = {p.x * style.aspect, p.y / style.aspect};
       p = {p.x * c - p.y * sn, p.x * sn + p.y * c};
       shaped.push_back(p * style.size + style.shift);

@@ -30,7 +30,8 @@ TEST_P(LevelGlyphSet, EveryGlyphIsRecognisedAsItselfHoweverItIsDrawn) {
   ASSERT_NE(input->method(), nullptr) << "the panel casts with no method";
   ASSERT_TRUE(input->targetGlyphSet);
   const auto& set = *input->targetGlyphSet;
-  ASSERT_EQ(input->targetGlyphSet.get(), Chain()->glyphSet.get()) << "the balls deal from another set";
+  ASSERT_EQ(input->targetGlyphSet.get(), Chain()->glyphSet.get())
+      << "the balls deal from another set";
   ASSERT_GE(set.Length(), 2);
 
   std::mt19937 rng(static_cast<unsigned>(7919 * (level + 1)));
@@ -40,18 +41,19 @@ TEST_P(LevelGlyphSet, EveryGlyphIsRecognisedAsItselfHoweverItIsDrawn) {
     const Glyph& glyph = *set.glyphs[static_cast<size_t>(gi)];
     for (int k = 0; k < kDrawingsPerGlyph; ++k) {
       DrawingStyle style = RandomStyle(rng);
-      GlyphPtr drawn = Glyph::CreateGlyph(Draw(glyph, style, rng, input->sampleDistance), input->sampleDistance);
+      GlyphPtr drawn =
+          Glyph::CreateGlyph(Draw(glyph, style, rng, input->sampleDistance), input->sampleDistance);
       GlyphMatchPtr match;
       int index = input->method()->MultiMatch(drawn, set.Glyphs(), match);
       if (index == gi && match && match->Valid()) continue;
       if (++failures <= 8) {
-        report << "\n  " << glyph.name << " drawn at size " << style.size << ", " << style.degrees << " deg, step "
-               << style.pointerStep << ": ";
+        report << "\n  " << glyph.name << " drawn at size " << style.size << ", " << style.degrees
+               << " deg, step " << style.pointerStep << ": ";
         if (index < 0 || !match)
           report << "nothing";
         else
-          report << set.glyphs[static_cast<size_t>(index)]->name << " at cost " << match->cost << " (threshold "
-                 << input->Threshold() << ")";
+          report << set.glyphs[static_cast<size_t>(index)]->name << " at cost " << match->cost
+                 << " (threshold " << input->Threshold() << ")";
       }
     }
   }

@@ -14,8 +14,8 @@
 #include "engine/render/MeshFilter.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphDestroyer.h"
-#include "game/level/RagdollController.h"
 #include "game/level/LossUI.h"
+#include "game/level/RagdollController.h"
 #include "game/level/Tutorial.h"
 #include "game/level/WinUI.h"
 #include "game/level/WizardController.h"
@@ -32,7 +32,8 @@ GlyphBall* LeadingBall() {
   if (!chain || chain->gameOver) return nullptr;
   for (const auto& ref : chain->ballList) {
     GlyphBall* ball = ref.get();
-    if (ball && ball->GetGlyph() && chain->ballsContainer && ball->transform()->parent() == chain->ballsContainer->transform())
+    if (ball && ball->GetGlyph() && chain->ballsContainer &&
+        ball->transform()->parent() == chain->ballsContainer->transform())
       return ball;
   }
   return nullptr;
@@ -102,10 +103,14 @@ TEST_P(LevelScene, DealsFromItsSetShowsItsTrackAndIsLostWhenNobodyPlays) {
   ASSERT_TRUE(loss->panel->activeInHierarchy());
   const int before = chain->GetInstanceID();
   Press(loss->restartBtn->gameObject());
-  ASSERT_TRUE(StepUntil([&] {
-    MoveBalls* c = Chain();
-    return c && c->GetInstanceID() != before && GameManager::Instance()->currentState == GameState::GAMEPLAY;
-  }, 300, kFrame)) << "the restart button did not play the level again";
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        MoveBalls* c = Chain();
+        return c && c->GetInstanceID() != before &&
+               GameManager::Instance()->currentState == GameState::GAMEPLAY;
+      },
+      300, kFrame))
+      << "the restart button did not play the level again";
   EXPECT_EQ(GameManager::Instance()->currentLevel, level);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), SceneOfLevel(level));
 }
@@ -151,9 +156,11 @@ TEST_P(LevelScene, APlayerDrawingAtHumanPaceWinsAndTheWinScreenMovesOn) {
   }
   const double t = elapsed();
   GlyphDestroyer::OnGlyphRecognized.Remove(&tally, &Tally::On);
-  std::printf("level %d: %s after %.0f s, %d drawings (%d recognised) for %d balls, the leading ball came within "
-              "%.1f of the end\n", level, won.count ? "won" : "not won", t, drawings, recognised, chain->ballCount,
-              closest);
+  std::printf(
+      "level %d: %s after %.0f s, %d drawings (%d recognised) for %d balls, the leading ball came "
+      "within "
+      "%.1f of the end\n",
+      level, won.count ? "won" : "not won", t, drawings, recognised, chain->ballCount, closest);
   ASSERT_EQ(won.count, 1) << "lost or out of time after " << t << " s";
   EXPECT_EQ(failed.count, 0);
   EXPECT_EQ(chain->ballsDestroyed, chain->ballCount);
@@ -163,10 +170,13 @@ TEST_P(LevelScene, APlayerDrawingAtHumanPaceWinsAndTheWinScreenMovesOn) {
   StepFor(1.6f, kFrame);
   ASSERT_TRUE(win->panel->activeInHierarchy()) << "no win screen 1.5 s after the win";
   Press(win->nextBtn->gameObject());
-  ASSERT_TRUE(StepUntil([&] {
-    return engine::SceneManager::GetActiveScene()->buildIndex() == SceneOfLevel(level + 1) && Chain() &&
-           GameManager::Instance()->currentState == GameState::GAMEPLAY;
-  }, 300, kFrame)) << "the next button did not open the next level";
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        return engine::SceneManager::GetActiveScene()->buildIndex() == SceneOfLevel(level + 1) &&
+               Chain() && GameManager::Instance()->currentState == GameState::GAMEPLAY;
+      },
+      300, kFrame))
+      << "the next button did not open the next level";
   EXPECT_EQ(GameManager::Instance()->currentLevel, level + 1);
 }
 
@@ -190,7 +200,8 @@ TEST_F(LevelContent, TheFirstLevelTeachesTheGameOnTheFirstRun) {
   GlyphBall* lead = LeadingBall();
   ASSERT_NE(lead, nullptr);
   ASSERT_TRUE(tutorial->arrowObject);
-  EXPECT_TRUE(tutorial->arrowObject->transform()->IsChildOf(lead->transform())) << "the arrow points elsewhere";
+  EXPECT_TRUE(tutorial->arrowObject->transform()->IsChildOf(lead->transform()))
+      << "the arrow points elsewhere";
   float held = lead->distance;
   StepFor(2, kFrame);
   EXPECT_EQ(lead->distance, held) << "the balls roll on during the tutorial";
@@ -198,7 +209,8 @@ TEST_F(LevelContent, TheFirstLevelTeachesTheGameOnTheFirstRun) {
   BusCounter destroyed(GameEventType::BALL_DESTROYED);
   std::mt19937 rng(3);
   DrawOnPanel(*lead->GetGlyph(), PlayStyle(rng), rng, 1.6f);
-  ASSERT_TRUE(StepUntil([&] { return destroyed.count > 0; }, 180, kFrame)) << "the drawing destroyed nothing";
+  ASSERT_TRUE(StepUntil([&] { return destroyed.count > 0; }, 180, kFrame))
+      << "the drawing destroyed nothing";
   EXPECT_FALSE(tutorial->panel->activeSelf());
   EXPECT_FALSE(tutorial->arrowObject);
   EXPECT_FALSE(chain->pause);
@@ -212,12 +224,15 @@ TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
   const std::vector<engine::Color>& colours = GameManager::Instance()->glyphColors;
   ASSERT_GE(colours.size(), 18u);
   auto distance = [](engine::Color a, engine::Color b) {
-    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
   };
   for (size_t i = 0; i < colours.size(); ++i) {
     const engine::Color c = colours[i];
-    EXPECT_GE(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.4f) << "colour " << i << " is too dark for the ink";
-    for (size_t j = 0; j < i; ++j) EXPECT_GE(distance(c, colours[j]), 0.12f) << "colours " << j << " and " << i;
+    EXPECT_GE(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.4f)
+        << "colour " << i << " is too dark for the ink";
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_GE(distance(c, colours[j]), 0.12f) << "colours " << j << " and " << i;
   }
   for (int scene = 1; scene <= 10; ++scene) {
     ASSERT_EQ(engine::SceneManager::LoadSceneNow(scene), "") << "scene " << scene;
@@ -226,7 +241,8 @@ TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
       for (size_t j = 0; j < i; ++j) {
         auto ci = colours[static_cast<size_t>(GlyphBall::GlyphColorIndex(glyphs[i]->name))];
         auto cj = colours[static_cast<size_t>(GlyphBall::GlyphColorIndex(glyphs[j]->name))];
-        EXPECT_GE(distance(ci, cj), 0.18f) << "scene " << scene << ": " << glyphs[j]->name << " and " << glyphs[i]->name;
+        EXPECT_GE(distance(ci, cj), 0.18f)
+            << "scene " << scene << ": " << glyphs[j]->name << " and " << glyphs[i]->name;
       }
   }
 }
@@ -246,15 +262,17 @@ TEST_F(LevelContent, TheRagdollTakesTheWizardsPlaceInTheSamePose) {
   auto* ragdoll = engine::FindObjectOfType<RagdollController>();
   ASSERT_TRUE(ragdoll && ragdoll->root);
   int bones = 0;
-  std::function<void(const engine::Transform*, const engine::Transform*)> same = [&](const engine::Transform* a,
-                                                                                   const engine::Transform* b) {
-    ++bones;
-    EXPECT_LT(engine::Quaternion::Angle(a->rotation(), b->rotation()), 0.5f) << a->gameObject()->name;
-    // Only rotations are copied: the idle bob of the root may leave a hair of offset.
-    EXPECT_LT(engine::Vector3::Distance(a->position(), b->position()), 0.1f) << a->gameObject()->name;
-    ASSERT_EQ(a->childCount(), b->childCount()) << a->gameObject()->name;
-    for (int i = 0; i < a->childCount(); ++i) same(a->GetChild(i), b->GetChild(i));
-  };
+  std::function<void(const engine::Transform*, const engine::Transform*)> same =
+      [&](const engine::Transform* a, const engine::Transform* b) {
+        ++bones;
+        EXPECT_LT(engine::Quaternion::Angle(a->rotation(), b->rotation()), 0.5f)
+            << a->gameObject()->name;
+        // Only rotations are copied: the idle bob of the root may leave a hair of offset.
+        EXPECT_LT(engine::Vector3::Distance(a->position(), b->position()), 0.1f)
+            << a->gameObject()->name;
+        ASSERT_EQ(a->childCount(), b->childCount()) << a->gameObject()->name;
+        for (int i = 0; i < a->childCount(); ++i) same(a->GetChild(i), b->GetChild(i));
+      };
   same(wizard->root.get(), ragdoll->root.get());
   EXPECT_GT(bones, 10);
 }

@@ -25,13 +25,15 @@ struct Window {
 constexpr Window kWindows[] = {{"Portrait", 144, 256}, {"Landscape", 256, 144}};
 
 bool Near(engine::Color a, engine::Color b, float tolerance) {
-  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
 }
 
 // Whether `p` is the lit colour `c` (plus the emission `e`): p - e along c, with little left over.
 bool LitAs(engine::Color p, engine::Color c, engine::Color e) {
   float q[3] = {p.r - e.r, p.g - e.g, p.b - e.b}, k[3] = {c.r, c.g, c.b};
-  float dot = q[0] * k[0] + q[1] * k[1] + q[2] * k[2], len = k[0] * k[0] + k[1] * k[1] + k[2] * k[2];
+  float dot = q[0] * k[0] + q[1] * k[1] + q[2] * k[2],
+        len = k[0] * k[0] + k[1] * k[1] + k[2] * k[2];
   float s = dot / len;
   if (s < 0.35f || s > 1.6f) return false;
   float rest = 0;
@@ -39,7 +41,8 @@ bool LitAs(engine::Color p, engine::Color c, engine::Color e) {
   return std::sqrt(rest) < 0.1f;
 }
 
-class LevelScreenshot : public ContentWorld, public ::testing::WithParamInterface<std::tuple<int, int>> {
+class LevelScreenshot : public ContentWorld,
+                        public ::testing::WithParamInterface<std::tuple<int, int>> {
  protected:
   static void SetUpTestSuite() {
     std::string error;
@@ -68,7 +71,8 @@ class LevelScreenshot : public ContentWorld, public ::testing::WithParamInterfac
   engine::FrameImage Draw(const std::string& name) {
     renderer_->Render(*context_);
     engine::FrameImage img = context_->ReadPixels();
-    if (const char* dir = std::getenv("GLYPHROLL_RENDER_DUMP")) img.WritePng(std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("GLYPHROLL_RENDER_DUMP"))
+      img.WritePng(std::string(dir) + "/" + name + ".png");
     return img;
   }
 
@@ -114,13 +118,15 @@ TEST_P(LevelScreenshot, ShowsThePaletteBackgroundAndTheBalls) {
     int cx = static_cast<int>(s.x), cy = bottom - static_cast<int>(s.y);
     bool found = false;
     for (int dy = -3; dy <= 3 && !found; ++dy)
-      for (int dx = -3; dx <= 3 && !found; ++dx) found = LitAs(img.At(cx + dx, cy + dy), colour, palette->BallEmission);
+      for (int dx = -3; dx <= 3 && !found; ++dx)
+        found = LitAs(img.At(cx + dx, cy + dy), colour, palette->BallEmission);
     seen += found;
   }
   EXPECT_GE(seen, 1) << "no ball shows in its glyph's colour";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenshot, ::testing::Combine(::testing::Range(0, 10), ::testing::Range(0, 2)),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenshot,
+                         ::testing::Combine(::testing::Range(0, 10), ::testing::Range(0, 2)),
                          [](const auto& info) {
                            return "Level" + std::to_string(std::get<0>(info.param) + 1) +
                                   kWindows[std::get<1>(info.param)].name;

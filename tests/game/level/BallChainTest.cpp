@@ -28,13 +28,11 @@ TEST_F(ChainTest, PositionInterpolatesTheSampledTrackByDistance) {
     float d;
     Vector3 expected;
   } cases[] = {
-      {-1.0f, {0, 0, 0}},   // before the start: clamped onto the first vertex
-      {0.0f, {0, 0, 0}},
-      {0.5f, {0.5f, 0, 0}},
-      {2.0f, {2, 0, 0}},
-      {3.0f, {2, 1, 0}},
-      {4.0f, {2, 2, 0}},    // on the zero-length last segment: no division by its length
-      {9.0f, {2, 2, 0}},    // past the end the ball rests on the last vertex
+      {-1.0f, {0, 0, 0}},  // before the start: clamped onto the first vertex
+      {0.0f, {0, 0, 0}},  {0.5f, {0.5f, 0, 0}}, {2.0f, {2, 0, 0}},
+      {3.0f, {2, 1, 0}},  {4.0f, {2, 2, 0}},  // on the zero-length last segment: no division by its
+                                              // length
+      {9.0f, {2, 2, 0}},                      // past the end the ball rests on the last vertex
   };
   for (const Case& c : cases) {
     Vector3 p = MoveBalls::PositionAtDistance(b, c.d);
@@ -127,7 +125,8 @@ TEST_F(ChainPlay, LossWithinOneOfTheEndStopsEverything) {
   EXPECT_TRUE(chain->gameOver);
   float lead = chain->ballList[0]->distance;
   EXPECT_LT(chain->maxDistance - lead, 1.0f);
-  EXPECT_GE(chain->maxDistance - lead, 1.0f - chain->pathSpeed / 60.0f - 1e-4f);  // the first such frame
+  EXPECT_GE(chain->maxDistance - lead,
+            1.0f - chain->pathSpeed / 60.0f - 1e-4f);  // the first such frame
   // Lost before reaching the last vertex (6, 0, 6).
   EXPECT_LT(chain->ballList[0]->transform()->position().z, 5.5f);
 
@@ -136,7 +135,8 @@ TEST_F(ChainPlay, LossWithinOneOfTheEndStopsEverything) {
   for (auto& b : chain->ballList) positions.push_back(b->transform()->position());
   StepFor(1.0f);
   EXPECT_EQ(Distances(chain), distances);
-  for (size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(chain->ballList[i]->transform()->position(), positions[i]);
+  for (size_t i = 0; i < positions.size(); ++i)
+    EXPECT_EQ(chain->ballList[i]->transform()->position(), positions[i]);
   EXPECT_EQ(failed.count, 1);
   // The loss screen shows at once; without a game manager its text stays as the scene has it.
   GameObject* lossPanel = Named("LossPanel");
@@ -197,7 +197,8 @@ TEST_F(ChainPlay, RecognisedNamesTargetAndLightInOppositeDirections) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recognised);
     MoveBalls* chain = DealAll(3);
-    for (int i = 0; i < 3; ++i) chain->ballList[static_cast<size_t>(i)]->targetGlyph = SetGlyph(names[i]);
+    for (int i = 0; i < 3; ++i)
+      chain->ballList[static_cast<size_t>(i)]->targetGlyph = SetGlyph(names[i]);
     MoveBalls::hasTargets = false;
     GlyphDestroyer::OnGlyphRecognized.Invoke(SetGlyph(c.recognised));
     EXPECT_TRUE(MoveBalls::hasTargets);

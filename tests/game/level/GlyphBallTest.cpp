@@ -23,9 +23,9 @@ TEST(GlyphColorTable, IndexesByExactName) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"Alpha", 0},         {"Sigma", 5},          {"Glyph_Horizontal", 6}, {"WGlyph", 13},
-               {"MGlyph", 14},       {"MGlyph2", 15},       {"Glyph_Sgm", 16},       {"glyph_sgm", 17},
-               {"MGlyph3", 17},      {"", 17}};
+  } cases[] = {{"Alpha", 0},    {"Sigma", 5},    {"Glyph_Horizontal", 6}, {"WGlyph", 13},
+               {"MGlyph", 14},  {"MGlyph2", 15}, {"Glyph_Sgm", 16},       {"glyph_sgm", 17},
+               {"MGlyph3", 17}, {"", 17}};
   for (const Case& c : cases) EXPECT_EQ(GlyphBall::GlyphColorIndex(c.name), c.index) << c.name;
 }
 
@@ -37,17 +37,20 @@ TEST_F(BallTest, TakesTheColourOfItsGlyphAndKeepsTheBallMaterialsEmission) {
   struct Case {
     GlyphPtr glyph;
     int index;
-  } cases[] = {{SetGlyph("Glyph_Horizontal"), 6}, {Renamed("Glyph_Sgm", SetGlyph("MGlyph")), 16},
+  } cases[] = {{SetGlyph("Glyph_Horizontal"), 6},
+               {Renamed("Glyph_Sgm", SetGlyph("MGlyph")), 16},
                {Renamed("Zeta", SetGlyph("MGlyph")), 17}};
   for (const Case& c : cases) {
     ball->InitializeGlyphBall(c.glyph);
     engine::Material* own = ball->ballRenderer->material();
-    EXPECT_EQ(own->GetColor("_Color"), gm->glyphColors[static_cast<size_t>(c.index)]) << c.glyph->name;
+    EXPECT_EQ(own->GetColor("_Color"), gm->glyphColors[static_cast<size_t>(c.index)])
+        << c.glyph->name;
     EXPECT_EQ(own->GetColor("_EmissionColor"), engine::Color(0.1f, 0.1f, 0.2f, 1)) << c.glyph->name;
   }
   // The shared ball material is untouched.
-  EXPECT_EQ(engine::AssetRegistry::Load<engine::Material>("materials/Ball.json")->GetColor("_Color"),
-            engine::Color::white());
+  EXPECT_EQ(
+      engine::AssetRegistry::Load<engine::Material>("materials/Ball.json")->GetColor("_Color"),
+      engine::Color::white());
 }
 
 TEST_F(BallTest, EveryBallDrawsItsGlyphWithItsOwnMaterial) {
@@ -105,8 +108,11 @@ TEST_F(BallTest, LightsWhenItsNameContainsTheRecognisedOneCaseSensitively) {
     const char* ball;
     const char* recognised;
     bool lit;
-  } cases[] = {{"Sigma", "Sigma", true},        {"Glyph_Sgm", "Sigma", false}, {"MGlyph2", "MGlyph", true},
-               {"MGlyph", "MGlyph2", false},    {"MGlyph", "mglyph", false}};
+  } cases[] = {{"Sigma", "Sigma", true},
+               {"Glyph_Sgm", "Sigma", false},
+               {"MGlyph2", "MGlyph", true},
+               {"MGlyph", "MGlyph2", false},
+               {"MGlyph", "mglyph", false}};
   for (const Case& c : cases) {
     ball->InitializeGlyphBall(Renamed(c.ball, shape));
     ball->ballRenderer->material()->SetColor("_Color", engine::Color::black());
@@ -144,12 +150,17 @@ TEST_F(BallTest, DestroyerAcceptsMatchesWithinTheirThreshold) {
     bool present;
     float cost;
     bool accepted;
-  } cases[] = {{true, 0.05f, true}, {true, 0.09f, true}, {true, 0.0901f, false}, {true, nan, false}, {false, 0, false}};
+  } cases[] = {{true, 0.05f, true},
+               {true, 0.09f, true},
+               {true, 0.0901f, false},
+               {true, nan, false},
+               {false, 0, false}};
   for (const Case& c : cases) {
     recognised = 0;
-    GlyphMatchPtr match = c.present ? std::make_shared<GlyphMatch>(target, target, std::vector<GlyphMatch::StrokeMatch>{},
-                                                                   c.cost, 0.09f)
-                                    : nullptr;
+    GlyphMatchPtr match =
+        c.present ? std::make_shared<GlyphMatch>(
+                        target, target, std::vector<GlyphMatch::StrokeMatch>{}, c.cost, 0.09f)
+                  : nullptr;
     GlyphDrawInput::OnGlyphCastEvent.Invoke(c.present ? 0 : -1, match);
     EXPECT_EQ(recognised, c.accepted ? 1 : 0) << c.cost;
   }

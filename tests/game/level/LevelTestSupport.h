@@ -38,9 +38,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
-#include "game/spine/EventManager.h"
 #include "game/GameComponents.h"
-#include "game/spine/GameManager.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/GlyphCastIndicator.h"
@@ -51,9 +49,11 @@
 #include "game/level/Tutorial.h"
 #include "game/level/WinUI.h"
 #include "game/level/WizardController.h"
+#include "game/spine/EventManager.h"
+#include "game/spine/GameManager.h"
+#include "glyphs/GlyphSet.h"
 #include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/drawing/GlyphDrawInput.h"
-#include "glyphs/GlyphSet.h"
 #include "splines/SplineComponents.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
@@ -80,7 +80,9 @@ inline void RegisterTypes() {
 
 // Counts one bus event while alive.
 struct BusCounter {
-  explicit BusCounter(GameEventType t) : type(t) { EventManager::Instance().StartListening(type, this, &BusCounter::On); }
+  explicit BusCounter(GameEventType t) : type(t) {
+    EventManager::Instance().StartListening(type, this, &BusCounter::On);
+  }
   ~BusCounter() { EventManager::Instance().StopListening(type, this, &BusCounter::On); }
   BusCounter(const BusCounter&) = delete;
   BusCounter& operator=(const BusCounter&) = delete;
@@ -137,7 +139,8 @@ class LevelWorld : public HeadlessWorld {
     {
       engine::LifecycleBatch batch;
       gm = go->AddComponent<GameManager>();
-      for (int i = 0; i < 18; ++i) gm->glyphColors.push_back(engine::Color(i / 17.0f, 0.5f, 1 - i / 17.0f, 1));
+      for (int i = 0; i < 18; ++i)
+        gm->glyphColors.push_back(engine::Color(i / 17.0f, 0.5f, 1 - i / 17.0f, 1));
     }
     gm->SetEnabled(false);  // no Start: the test opens the level itself
     gm->currentLevel = level;

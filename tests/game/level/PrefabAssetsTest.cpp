@@ -18,7 +18,9 @@ class GamePrefabs : public LevelWorld {
     std::string error;
     engine::Prefab prefab = engine::Prefab::Load(path, &error);
     EXPECT_TRUE(prefab.valid()) << error;
-    GameObject* go = prefab ? engine::Instantiate(prefab, Vector3(1, 2, 3), engine::Quaternion::identity()) : nullptr;
+    GameObject* go =
+        prefab ? engine::Instantiate(prefab, Vector3(1, 2, 3), engine::Quaternion::identity())
+               : nullptr;
     EXPECT_NE(go, nullptr) << engine::InstantiateError();
     return go;
   }

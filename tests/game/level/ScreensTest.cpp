@@ -11,9 +11,13 @@ namespace {
 
 class ScreensTest : public LevelWorld {
  protected:
-  engine::Text* TextOf(const char* object) const { return Named(object)->GetComponent<engine::Text>(); }
+  engine::Text* TextOf(const char* object) const {
+    return Named(object)->GetComponent<engine::Text>();
+  }
   bool Active(const char* object) const { return Named(object)->activeSelf(); }
-  engine::Button* ButtonOf(const char* object) const { return Named(object)->GetComponent<engine::Button>(); }
+  engine::Button* ButtonOf(const char* object) const {
+    return Named(object)->GetComponent<engine::Button>();
+  }
   void Win() { EventManager::Instance().TriggerEvent(GameEventType::PLAYER_WON); }
 };
 
@@ -172,7 +176,9 @@ TEST_F(ScreensTest, CastIndicatorFlashesWhenACastRecognisedOrTargetedNothing) {
   Step();
   GlyphDrawInput* input = DrawInput();
   GlyphPtr g = SetGlyph("MGlyph");
-  auto match = [&](float cost) { return std::make_shared<GlyphMatch>(g, g, std::vector<GlyphMatch::StrokeMatch>{}, cost, 0.09f); };
+  auto match = [&](float cost) {
+    return std::make_shared<GlyphMatch>(g, g, std::vector<GlyphMatch::StrokeMatch>{}, cost, 0.09f);
+  };
   engine::Image* image = Named("CastIndicator")->GetComponent<engine::Image>();
   engine::Text* text = TextOf("CastIndicatorText");
   const engine::Color failColor(1, 0.2f, 0.2f, 1), hidden(1, 0.2f, 0.2f, 0);

@@ -57,7 +57,8 @@ TEST_F(WizardTest, LooksAtTheLeaderAboutTheVerticalAxisEasingByATenth) {
   Step();
   Vector3 lead = chain->ballList[0]->transform()->position();
   Vector3 flat = Vector3(lead.x, t->position().y, lead.z) - t->position();
-  EXPECT_EQ(t->rotation(), Quaternion::Lerp(before, Quaternion::LookRotation(flat.normalized()), 0.1f));
+  EXPECT_EQ(t->rotation(),
+            Quaternion::Lerp(before, Quaternion::LookRotation(flat.normalized()), 0.1f));
 }
 
 TEST_F(WizardTest, ThreeTargetsOneTriggerOneWaitThreeProjectilesTogether) {
@@ -65,7 +66,7 @@ TEST_F(WizardTest, ThreeTargetsOneTriggerOneWaitThreeProjectilesTogether) {
   WizardController* wizard = Wizard();
   engine::Animator* animator = wizard->GetComponent<engine::Animator>();
   ASSERT_EQ(animator->GetCurrentStateName(), "Idle");
-  chain->pause = true;  // keep the balls still so the facing can be checked
+  chain->pause = true;       // keep the balls still so the facing can be checked
   wizard->ballSpeed = 0.5f;  // slow: the projectiles stay in flight
   double castAt = engine::Time::time();
   wizard->HitTargets(Targets(chain));
@@ -132,11 +133,13 @@ TEST_F(WizardTest, AProjectileStartingWithinHalfAUnitHitsOnItsFirstStep) {
   wizard->castParent->SetParent(nullptr);
   wizard->castParent->SetPosition(ball->transform()->position() + Vector3(0.3f, 1, 0));
   long hitFrame = -1, firstProjectileFrame = -1;
-  WizardController::OnGlyphHit.Add(this, [&](GlyphBall*) { hitFrame = engine::Time::frameCount(); });
+  WizardController::OnGlyphHit.Add(this,
+                                   [&](GlyphBall*) { hitFrame = engine::Time::frameCount(); });
   wizard->HitTargets(Targets(chain));
   for (int i = 0; i < 30 && hitFrame < 0; ++i) {
     Step();
-    if (Projectiles() > 0 && firstProjectileFrame < 0) firstProjectileFrame = engine::Time::frameCount();
+    if (Projectiles() > 0 && firstProjectileFrame < 0)
+      firstProjectileFrame = engine::Time::frameCount();
   }
   EXPECT_GT(hitFrame, 0);
   EXPECT_EQ(firstProjectileFrame, -1);  // created and gone within the frame of the hit
@@ -189,7 +192,9 @@ TEST_F(WizardTest, DancesOnAWinDiesOnALossAndHandsItsPoseToTheRagdoll) {
   EXPECT_EQ(ragdoll->transform()->position(), wizard->transform()->position());
   RagdollController* controller = ragdoll->GetComponent<RagdollController>();
   Transform* ragdollArm = controller->root->Find("Arm");
-  auto same = [](Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-6f; };
+  auto same = [](Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-6f;
+  };
   EXPECT_TRUE(same(controller->root->rotation(), wizard->root->rotation()));
   EXPECT_TRUE(same(ragdollArm->rotation(), arm->rotation()));
 }

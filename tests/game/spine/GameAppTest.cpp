@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/app/HeadlessGame.h"
 #include "GameApp.h"
 #include "GameOptions.h"
 #include "engine/core/Engine.h"
@@ -14,11 +13,11 @@
 #include "engine/tween/Tween.h"
 #include "game/spine/DataSerializer.h"
 #include "game/spine/GameManager.h"
+#include "tests/app/HeadlessGame.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
 
 namespace fs = std::filesystem;
-
 
 TEST_F(HeadlessGame, FirstRunOnAnEmptyDataDirSavesTheDefaultRecord) {
   GameApp app(Options(30));
@@ -43,7 +42,8 @@ TEST_F(HeadlessGame, StoredLevelFiveStartsInSceneSix) {
   ASSERT_EQ(app.Start(), "");
   app.RunHeadless(10);
   EXPECT_EQ(loaded, (std::vector<int>{0, 6}));
-  EXPECT_EQ(glyphroll_test::ReadBytes(saveFile()), saved.ToBytes()) << "the record survives the run unchanged";
+  EXPECT_EQ(glyphroll_test::ReadBytes(saveFile()), saved.ToBytes())
+      << "the record survives the run unchanged";
 }
 
 TEST_F(HeadlessGame, LevelOptionJumpsThroughTheManagerAndIsSavedAtQuit) {
@@ -95,7 +95,9 @@ TEST(GameOptionsParsing, AcceptsTheOptionsAndRefusesTheRest) {
     bool ok;
     const char* why;
   } cases[] = {
-      {{"--headless", "--frames", "12", "--data-dir", "/tmp/x", "--level", "3", "--scene", "scenes/Level2.json"}, true,
+      {{"--headless", "--frames", "12", "--data-dir", "/tmp/x", "--level", "3", "--scene",
+        "scenes/Level2.json"},
+       true,
        "all options"},
       {{"--help"}, true, "help"},
       {{"--fast"}, false, "unknown option"},

@@ -25,7 +25,9 @@ class MaterialFiles : public ::testing::Test {
     engine::AssetRegistry::UnloadAll();
     engine::AssetPaths::SetRoot(oldRoot_);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_.path + "/" + name) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_.path + "/" + name) << text;
+  }
 
   glyphroll_test::TempDataDir dir_;
   std::string oldRoot_;

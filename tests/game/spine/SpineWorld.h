@@ -62,17 +62,22 @@ class SpineWorld : public HeadlessWorld {
     std::vector<std::string> build = {"scenes/Bootstrap.json"};
     for (int i = 1; i <= 10; ++i) build.push_back("scenes/Level" + std::to_string(i) + ".json");
     engine::SceneManager::SetBuildScenes(build);
-    engine::SceneManager::SetLoader([this](const std::string&, engine::Scene& s) { return BuildScene(s); });
+    engine::SceneManager::SetLoader(
+        [this](const std::string&, engine::Scene& s) { return BuildScene(s); });
     for (int i = 0; i < kPalettes; ++i) {
       auto p = std::make_shared<ColorPallete>();
       p->name = "Palette " + std::to_string(i);
       float v = static_cast<float>(i + 1) / 10.0f;  // every colour of every palette differs
-      engine::Color* fields[] = {&p->PlayerColor, &p->PlayerEmission, &p->BallColor, &p->BallEmission,
-                                 &p->projectileColor, &p->projectileEmission, &p->BallHighlightColor,
-                                 &p->BallHighlightEmissionColor, &p->StandColor, &p->StandEmission,
-                                 &p->GroundColor, &p->GroundColorEmission, &p->TrackColor,
-                                 &p->TrackColorEmission, &p->BackgroundColor, &p->FogColor};
-      for (int k = 0; k < 16; ++k) *fields[k] = engine::Color(v, static_cast<float>(k) / 16.0f, 1.0f - v, 1.0f);
+      engine::Color* fields[] = {&p->PlayerColor,        &p->PlayerEmission,
+                                 &p->BallColor,          &p->BallEmission,
+                                 &p->projectileColor,    &p->projectileEmission,
+                                 &p->BallHighlightColor, &p->BallHighlightEmissionColor,
+                                 &p->StandColor,         &p->StandEmission,
+                                 &p->GroundColor,        &p->GroundColorEmission,
+                                 &p->TrackColor,         &p->TrackColorEmission,
+                                 &p->BackgroundColor,    &p->FogColor};
+      for (int k = 0; k < 16; ++k)
+        *fields[k] = engine::Color(v, static_cast<float>(k) / 16.0f, 1.0f - v, 1.0f);
       palettes.push_back(p);
     }
     for (int i = 0; i < 6; ++i) materials.push_back(std::make_shared<engine::Material>());
@@ -144,7 +149,9 @@ class SpineWorld : public HeadlessWorld {
     return s ? s->buildIndex() : -100;
   }
   std::string saveFile() const { return DataSerializer::Instance().FilePath("data"); }
-  void PlantSave(const PlayerData& record) { ASSERT_TRUE(DataSerializer::Instance().Save(record, "data")); }
+  void PlantSave(const PlayerData& record) {
+    ASSERT_TRUE(DataSerializer::Instance().Save(record, "data"));
+  }
   std::optional<PlayerData> StoredRecord() { return DataSerializer::Instance().Load("data"); }
   std::string analytics() const { return glyphroll_test::ReadText(engine::Analytics::filePath()); }
 

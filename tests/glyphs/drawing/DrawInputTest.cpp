@@ -15,7 +15,8 @@ using namespace drawtest;
 using MM = GlyphDrawInput::Matching_Method;
 using SG = GlyphDrawInput::Series_Generator;
 
-void ExpectPoints(const std::vector<Vector2>& got, const std::vector<Vector2>& want, const char* why) {
+void ExpectPoints(const std::vector<Vector2>& got, const std::vector<Vector2>& want,
+                  const char* why) {
   ASSERT_EQ(got.size(), want.size()) << why;
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_NEAR(got[i].x, want[i].x, 1e-5f) << why << ", point " << i;
@@ -30,16 +31,20 @@ class DrawInputTest : public DrawWorld {};
 
 TEST_F(DrawInputTest, DragPointsAreSpacedAndTheRemainderWaitsForTheNextEvent) {
   std::vector<Vector2> lastLive;
-  input->OnPointDraw.Add(this, [&](const std::vector<Vector2>* pts) { lastLive = pts ? *pts : std::vector<Vector2>{}; });
+  input->OnPointDraw.Add(this, [&](const std::vector<Vector2>* pts) {
+    lastLive = pts ? *pts : std::vector<Vector2>{};
+  });
   Pointer({0, 0}, true);
   Pointer({0.23f, 0}, true);
   ASSERT_TRUE(input->stroke.has_value());
-  ExpectPoints(*input->stroke, {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.15f, 0}, {0.20f, 0}}, "0.23 drawn");
+  ExpectPoints(*input->stroke, {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.15f, 0}, {0.20f, 0}},
+               "0.23 drawn");
   EXPECT_NEAR(input->prevPos.x, 0.20f, 1e-6f);
   ExpectPoints(lastLive, {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.15f, 0}, {0.20f, 0}, {0.23f, 0}},
                "the live array ends at the pointer");
   Pointer({0.33f, 0}, true);
-  ExpectPoints(*input->stroke, {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.15f, 0}, {0.20f, 0}, {0.25f, 0}, {0.30f, 0}},
+  ExpectPoints(*input->stroke,
+               {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.15f, 0}, {0.20f, 0}, {0.25f, 0}, {0.30f, 0}},
                "the 0.03 left over counts toward the next point");
   input->OnPointDraw.Remove(this);
 }
@@ -49,7 +54,9 @@ TEST_F(DrawInputTest, DragThatNeverLeavesItsPressPointIsDropped) {
   input->OnPointDraw.Add(this, [&](const std::vector<Vector2>* pts) { dropped += pts == nullptr; });
   UseTargets({Horizontal()});
   input->SetMethod(MM::SqrDistanceMatchingMethod);
-  Drag({{0, 0}, {0.03f, 0}, {0.045f, 0}});  // a real drag (beyond the 5-pixel threshold), under 0.05 units
+  Drag({{0, 0},
+        {0.03f, 0},
+        {0.045f, 0}});  // a real drag (beyond the 5-pixel threshold), under 0.05 units
   EXPECT_FALSE(input->stroke.has_value());
   EXPECT_TRUE(!input->strokeList || input->strokeList->empty());
   EXPECT_EQ(dropped, 1) << "listeners clear their live stroke";
@@ -67,7 +74,13 @@ TEST_F(DrawInputTest, PointsOutsideThePanelAreSkippedAndTheWayBackIsSpaced) {
   EXPECT_TRUE(casts.empty()) << "leaving the panel mid-stroke casts nothing";
   Pointer({0.1f, 0.28f}, true);
   ExpectPoints(*input->stroke,
-               {{0, 0}, {0.05f, 0}, {0.10f, 0}, {0.10f, 0.05f}, {0.10f, 0.10f}, {0.10f, 0.15f}, {0.10f, 0.20f},
+               {{0, 0},
+                {0.05f, 0},
+                {0.10f, 0},
+                {0.10f, 0.05f},
+                {0.10f, 0.10f},
+                {0.10f, 0.15f},
+                {0.10f, 0.20f},
                 {0.10f, 0.25f}},
                "back inside: straight from the last point kept");
   Pointer({0.1f, 0.28f}, false);
@@ -107,7 +120,8 @@ TEST_F(DrawInputTest, PressAndReleaseWithoutADragCastsWhatIsFinished) {
   Pointer({0, 0}, false);
   EXPECT_TRUE(casts.empty());
   // Finished strokes wait for the cast and go out together, in drawing order.
-  input->strokeList = std::vector<StrokePtr>{MakeStroke({{-0.4f, 0}, {0.4f, 0}}), MakeStroke({{0, -0.4f}, {0, 0.4f}})};
+  input->strokeList = std::vector<StrokePtr>{MakeStroke({{-0.4f, 0}, {0.4f, 0}}),
+                                             MakeStroke({{0, -0.4f}, {0, 0.4f}})};
   StrokePtr first = (*input->strokeList)[0];
   Pointer({0.1f, 0.1f}, true);
   Pointer({0.1f, 0.1f}, false);
@@ -123,7 +137,7 @@ TEST_F(DrawInputTest, LeavingThePanelWithoutAStrokeCasts) {
   UseTargets({Horizontal()});
   input->SetMethod(MM::SqrDistanceMatchingMethod);
   input->strokeList = std::vector<StrokePtr>{MakeStroke({{-0.4f, 0}, {0.4f, 0}})};
-  Pointer({0, 0}, false);    // hover in
+  Pointer({0, 0}, false);     // hover in
   Pointer({0.9f, 0}, false);  // and out
   ASSERT_EQ(casts.size(), 2u);
   EXPECT_EQ(casts[0].index, 0);
@@ -159,16 +173,56 @@ TEST_F(DrawInputTest, CastEventsFollowTheSituation) {
   GlyphPtr wave = MakeGlyph("Wave", {{{0, 0}, {0.25f, 0.5f}, {0.5f, 0}, {0.75f, 0.5f}, {1, 0}}});
   const Case cases[] = {
       {"no method kind", MM::None, SG::None, true, {Horizontal()}, false, 0, false},
-      {"a kind outside the enumeration", static_cast<MM>(7), SG::None, true, {Horizontal()}, false, 0, false},
-      {"Legendre without a series", MM::LegendreMatchingMethod, SG::None, true, {Horizontal()}, false, 0, false},
+      {"a kind outside the enumeration",
+       static_cast<MM>(7),
+       SG::None,
+       true,
+       {Horizontal()},
+       false,
+       0,
+       false},
+      {"Legendre without a series",
+       MM::LegendreMatchingMethod,
+       SG::None,
+       true,
+       {Horizontal()},
+       false,
+       0,
+       false},
       {"no target set", MM::SqrDistanceMatchingMethod, SG::None, false, {}, false, 0, false},
       {"an empty set", MM::SqrDistanceMatchingMethod, SG::None, true, {}, true, -1, false},
-      {"only two-stroke targets", MM::SqrDistanceDTWMatchingMethod, SG::None, true, {twoStrokes}, true, -1, false},
-      {"the cheapest of several", MM::SqrDistanceDTWMatchingMethod, SG::None, true, {Vertical(), nullptr, Horizontal()},
-       true, 2, true},
-      {"a best target over the threshold", MM::SqrDistanceMatchingMethod, SG::None, true, {wave}, true, 0, false},
-      {"Legendre over a series", MM::LegendreMatchingMethod, SG::LegendreSeries, true, {Vertical(), Horizontal()},
-       true, 1, true},
+      {"only two-stroke targets",
+       MM::SqrDistanceDTWMatchingMethod,
+       SG::None,
+       true,
+       {twoStrokes},
+       true,
+       -1,
+       false},
+      {"the cheapest of several",
+       MM::SqrDistanceDTWMatchingMethod,
+       SG::None,
+       true,
+       {Vertical(), nullptr, Horizontal()},
+       true,
+       2,
+       true},
+      {"a best target over the threshold",
+       MM::SqrDistanceMatchingMethod,
+       SG::None,
+       true,
+       {wave},
+       true,
+       0,
+       false},
+      {"Legendre over a series",
+       MM::LegendreMatchingMethod,
+       SG::LegendreSeries,
+       true,
+       {Vertical(), Horizontal()},
+       true,
+       1,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -206,7 +260,8 @@ TEST_F(DrawInputTest, ADestroyedTargetSetRaisesNothing) {
   input->SetMethod(MM::SqrDistanceMatchingMethod);
   auto doomed = std::make_shared<GlyphSet>("Doomed", GlyphArray{Horizontal()});
   input->targetGlyphSet = doomed.get();
-  engine::Object::DestroyImmediate(doomed.get());  // dead for every handle; memory stays with its owner
+  engine::Object::DestroyImmediate(
+      doomed.get());  // dead for every handle; memory stays with its owner
   Drag({{-0.3f, 0}, {0.3f, 0}});
   EXPECT_TRUE(casts.empty());
 }

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "glyphs/Glyph.h"
-#include "glyphs/drawing/GlyphDrawInput.h"
 #include "glyphs/GlyphSet.h"
+#include "glyphs/drawing/GlyphDrawInput.h"
 #include "tests/engine/HeadlessWorld.h"
 
 namespace drawtest {
@@ -22,7 +22,9 @@ namespace drawtest {
 using namespace Orvane::GlyphRecognition;
 using engine::Vector2;
 
-inline StrokePtr MakeStroke(std::vector<Vector2> pts) { return std::make_shared<Stroke>(std::move(pts)); }
+inline StrokePtr MakeStroke(std::vector<Vector2> pts) {
+  return std::make_shared<Stroke>(std::move(pts));
+}
 
 inline GlyphPtr MakeGlyph(std::string name, std::vector<std::vector<Vector2>> strokes) {
   auto g = std::make_shared<Glyph>(std::move(name));
@@ -54,8 +56,12 @@ class DrawWorld : public HeadlessWorld {
     panel->gameObject()->AddComponent<engine::Image>();
     input = panel->gameObject()->AddComponent<GlyphDrawInput>();
     engine::Canvas::UpdateCanvases();
-    GlyphDrawInput::OnGlyphCastEvent.Add(this, [this](int i, GlyphMatchPtr m) { casts.push_back({"static", i, m}); });
-    input->OnGlyphCast.Add(this, [this](int i, GlyphMatchPtr m) { casts.push_back({"instance", i, m}); });
+    GlyphDrawInput::OnGlyphCastEvent.Add(this, [this](int i, GlyphMatchPtr m) {
+      casts.push_back({"static", i, m});
+    });
+    input->OnGlyphCast.Add(this, [this](int i, GlyphMatchPtr m) {
+      casts.push_back({"instance", i, m});
+    });
   }
   void TearDown() override {
     GlyphDrawInput::OnGlyphCastEvent.Remove(this);

@@ -34,7 +34,8 @@ class DrawerTest : public DrawWorld {
  protected:
   void SetUp() override {
     DrawWorld::SetUp();
-    UseTargets({MakeGlyph("Horizontal", {{{0, 0}, {1, 0}}}), MakeGlyph("Vertical", {{{0, 0}, {0, 1}}})});
+    UseTargets(
+        {MakeGlyph("Horizontal", {{{0, 0}, {1, 0}}}), MakeGlyph("Vertical", {{{0, 0}, {0, 1}}})});
     input->SetMethod(MM::SqrDistanceDTWMatchingMethod);
     GlyphDrawer::hasTargetsSource = nullptr;
   }
@@ -69,7 +70,7 @@ TEST_F(DrawerTest, GlyphDrawerFollowsTheDrawingAndMorphsIn25Frames) {
   drawer->castedGlyphGraphic = Graphic("Casted");
   drawer->currentGlyphGraphic = Graphic("Current");
   drawer->currentStrokeGraphic = Graphic("Stroke");
-  Step();  // Start subscribes
+  Step();           // Start subscribes
   drawer->Start();  // a second start must not double the drawing callbacks
   EXPECT_EQ(input->OnStrokeDraw.Count(), 1);
   EXPECT_EQ(input->OnPointDraw.Count(), 1);
@@ -84,8 +85,10 @@ TEST_F(DrawerTest, GlyphDrawerFollowsTheDrawingAndMorphsIn25Frames) {
   ASSERT_EQ(casts.size(), 2u);
   GlyphMatchPtr match = casts[1].match;
   ASSERT_TRUE(match);
-  EXPECT_EQ(CountMorphFrames(drawer->targetGlyphGraphic, PointsOf(*match->target)), 25) << "t = 0 .. 0.96";
-  EXPECT_EQ(ShownBy(drawer->castedGlyphGraphic), PointsOf(*match->source)) << "the drawing is kept beside it";
+  EXPECT_EQ(CountMorphFrames(drawer->targetGlyphGraphic, PointsOf(*match->target)), 25)
+      << "t = 0 .. 0.96";
+  EXPECT_EQ(ShownBy(drawer->castedGlyphGraphic), PointsOf(*match->source))
+      << "the drawing is kept beside it";
 
   // A stroke dropped mid-way clears the live graphic; a new drawing hides the kept one.
   Pointer({0, 0}, true);
@@ -188,7 +191,9 @@ TEST_F(DrawerTest, SampleDrawerFadesARejectedDrawingRed) {
 }
 
 TEST_F(DrawerTest, SampleListenerNamesTheGlyphOrSaysMatchNotFound) {
-  auto* label = engine::RectTransform::Create("Result", panel->transform())->gameObject()->AddComponent<engine::Text>();
+  auto* label = engine::RectTransform::Create("Result", panel->transform())
+                    ->gameObject()
+                    ->AddComponent<engine::Text>();
   auto* listener = Create("Listener")->AddComponent<SampleListener>();
   listener->result = label;
   GlyphPtr target = set->glyphs[0];
@@ -197,9 +202,12 @@ TEST_F(DrawerTest, SampleListenerNamesTheGlyphOrSaysMatchNotFound) {
     const char* text;
   } cases[] = {
       {nullptr, "Match not found"},
-      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, 0.2f, 0.09f), "Match not found"},
-      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, 0.09f, 0.09f), "Horizontal"},
-      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, std::nanf(""), 0.09f),
+      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, 0.2f, 0.09f),
+       "Match not found"},
+      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, 0.09f, 0.09f),
+       "Horizontal"},
+      {std::make_shared<GlyphMatch>(target, target, std::vector<StrokeMatch>{}, std::nanf(""),
+                                    0.09f),
        "Match not found"},
   };
   for (const Case& c : cases) {

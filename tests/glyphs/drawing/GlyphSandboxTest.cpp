@@ -52,8 +52,7 @@ class GlyphSandboxTest : public HeadlessWorld {
     engine::EventSystem::current().Reset();
     HeadlessWorld::TearDown();
   }
-  template <class T>
-  T* FindNamed(const std::string& name) {
+  template <class T> T* FindNamed(const std::string& name) {
     for (engine::GameObject* go : scene->allObjects())
       if (go->name == name) return go->GetComponent<T>();
     return nullptr;
@@ -62,7 +61,8 @@ class GlyphSandboxTest : public HeadlessWorld {
   void MouseDrag(Vector2 from, Vector2 to) {
     int steps = static_cast<int>((to - from).magnitude() / 10) + 1;
     for (int i = 0; i <= steps; ++i) {
-      engine::EventSystem::InjectPointer(-1, from + (to - from) * (static_cast<float>(i) / steps), true);
+      engine::EventSystem::InjectPointer(-1, from + (to - from) * (static_cast<float>(i) / steps),
+                                         true);
       Step();
     }
     engine::EventSystem::InjectPointer(-1, to, false);
@@ -101,7 +101,8 @@ TEST_F(GlyphSandboxTest, AHorizontalMouseLineIsRecognisedByEveryMethodAndMorphs)
     EXPECT_FALSE(morph->IsClear()) << "the morph starts at the cast";
     StepFor(1.1f);
     ASSERT_TRUE(morph->strokes());
-    EXPECT_EQ((*morph->strokes())[0], input->currentMatch->target->strokes[0]) << "and ends on the glyph";
+    EXPECT_EQ((*morph->strokes())[0], input->currentMatch->target->strokes[0])
+        << "and ends on the glyph";
     StepFor(0.8f);
     EXPECT_TRUE(morph->IsClear()) << "then fades out";
   }

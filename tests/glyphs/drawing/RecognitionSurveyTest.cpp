@@ -9,13 +9,13 @@
 #include <random>
 
 #include "engine/scene/AssetRegistry.h"
-#include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/LegendreMatchingMethod.h"
 #include "glyphs/LegendreSobolevSeries.h"
 #include "glyphs/SqrDTWMatchingMemoryCostMethod.h"
 #include "glyphs/SqrDistanceDTWMatchingMethod.h"
 #include "glyphs/SqrDistanceMatchingMethod.h"
 #include "glyphs/SqrMemoryMatchingMethod.h"
+#include "glyphs/drawing/GlyphComponents.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ struct MethodRow {
 TEST(RecognitionSurveyTest, EveryMethodRecognisesHandDrawnGlyphs) {
   RegisterGlyphComponents();
   std::string error;
-  std::shared_ptr<GlyphSet> set = engine::AssetRegistry::Load<GlyphSet>("glyphsets/All.json", &error);
+  std::shared_ptr<GlyphSet> set =
+      engine::AssetRegistry::Load<GlyphSet>("glyphsets/All.json", &error);
   ASSERT_TRUE(set) << error;
   ASSERT_EQ(set->Length(), 17);
 
@@ -72,9 +73,10 @@ TEST(RecognitionSurveyTest, EveryMethodRecognisesHandDrawnGlyphs) {
   rows.push_back({"DTW with memory cost", std::make_unique<SqrDTWMatchingMemoryCostMethod>(0.5f)});
   rows.push_back({"Squared distance", std::make_unique<SqrDistanceMatchingMethod>()});
   rows.push_back({"Squared memory", std::make_unique<SqrMemoryMatchingMethod>(0.5f)});
-  rows.push_back({"Legendre", std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12))});
-  rows.push_back({"Legendre-Sobolev",
-                  std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f))});
+  rows.push_back(
+      {"Legendre", std::make_unique<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12))});
+  rows.push_back({"Legendre-Sobolev", std::make_unique<LegendreMatchingMethod>(
+                                          std::make_shared<LegendreSobolevSeries>(12, 1.0f))});
 
   std::mt19937 rng(20261222);
   int drawings = 0;
@@ -89,14 +91,16 @@ TEST(RecognitionSurveyTest, EveryMethodRecognisesHandDrawnGlyphs) {
         GlyphPtr drawn = Glyph::CreateGlyph(copy, 0.05f);
         GlyphMatchPtr match;
         int index = row.method->MultiMatch(drawn, set->Glyphs(), match);
-        bool right = index >= 0 && set->glyphs[static_cast<size_t>(index)]->name == set->glyphs[static_cast<size_t>(gi)]->name;
+        bool right = index >= 0 && set->glyphs[static_cast<size_t>(index)]->name ==
+                                       set->glyphs[static_cast<size_t>(gi)]->name;
         row.correct += right;
         row.accepted += right && match->Valid();
         row.wrongAccepted += !right && match && match->Valid();
       }
     }
   }
-  std::printf("%-22s %9s %9s %14s   (%d drawings)\n", "method", "best", "accepted", "wrong accepted", drawings);
+  std::printf("%-22s %9s %9s %14s   (%d drawings)\n", "method", "best", "accepted",
+              "wrong accepted", drawings);
   const MethodRow* best = nullptr;
   for (const MethodRow& row : rows) {
     std::printf("%-22s %8.1f%% %8.1f%% %13.1f%%\n", row.name, 100.0 * row.correct / drawings,

@@ -19,13 +19,13 @@ StrokePtr S(std::vector<Vector2> pts) { return std::make_shared<Stroke>(std::mov
 
 class StrokeGraphicTest : public HeadlessWorld {
  protected:
-  template <class G>
-  G* MakeGraphic(Vector2 size) {
+  template <class G> G* MakeGraphic(Vector2 size) {
     engine::RectTransform* rt = engine::RectTransform::Create("Strokes");
     rt->SetSizeDelta(size);
     return rt->gameObject()->AddComponent<G>();
   }
-  static void ExpectVertex(const engine::UIVertex& v, Vector3 p, float u, float vv, const char* why) {
+  static void ExpectVertex(const engine::UIVertex& v, Vector3 p, float u, float vv,
+                           const char* why) {
     EXPECT_NEAR(v.position.x, p.x, 1e-3f) << why;
     EXPECT_NEAR(v.position.y, p.y, 1e-3f) << why;
     EXPECT_EQ(v.position.z, 0.0f) << why;
@@ -43,10 +43,12 @@ TEST_F(StrokeGraphicTest, CapStretchTwoPointStrokeIsEightVerticesAndSixTriangles
   const struct {
     Vector3 p;
     float u, v;
-  } expected[] = {{{-h, -h}, 0, 0},    {{-h, h}, 0, 1},    {{0, -h}, 0.5f, 0},   {{0, h}, 0.5f, 1},
-                  {{100, -h}, 0.5f, 0}, {{100, h}, 0.5f, 1}, {{100 + h, -h}, 1, 0}, {{100 + h, h}, 1, 1}};
+  } expected[] = {{{-h, -h}, 0, 0},      {{-h, h}, 0, 1},      {{0, -h}, 0.5f, 0},
+                  {{0, h}, 0.5f, 1},     {{100, -h}, 0.5f, 0}, {{100, h}, 0.5f, 1},
+                  {{100 + h, -h}, 1, 0}, {{100 + h, h}, 1, 1}};
   ASSERT_EQ(mesh.vertices.size(), 8u);
-  for (size_t i = 0; i < 8; ++i) ExpectVertex(mesh.vertices[i], expected[i].p, expected[i].u, expected[i].v, "vertex");
+  for (size_t i = 0; i < 8; ++i)
+    ExpectVertex(mesh.vertices[i], expected[i].p, expected[i].u, expected[i].v, "vertex");
   const std::vector<uint32_t> triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7};
   EXPECT_EQ(mesh.indices, triangles);
 }
@@ -102,7 +104,8 @@ TEST_F(StrokeGraphicTest, DoublingBackPinchesTheJoinToThePoint) {
     EXPECT_NEAR(v[static_cast<size_t>(i)].position.x, 20, 1e-4f);
     EXPECT_NEAR(v[static_cast<size_t>(i)].position.y, 0, 1e-4f);
   }
-  for (const auto& vert : v) EXPECT_FALSE(std::isnan(vert.position.x) || std::isnan(vert.position.y));
+  for (const auto& vert : v)
+    EXPECT_FALSE(std::isnan(vert.position.x) || std::isnan(vert.position.y));
 }
 
 TEST_F(StrokeGraphicTest, ZeroLengthSegmentsCollapseWithoutNaN) {
@@ -126,9 +129,11 @@ TEST_F(StrokeGraphicTest, EachStrokeOfAGraphicUsesOnlyItsOwnVertices) {
   ASSERT_EQ(mesh.indices.size(), 3u * ((2 * 3 + 2) + (2 * 2 + 2)));
   for (size_t t = 0; t < mesh.indices.size(); t += 3) {
     bool inFirst = mesh.indices[t] < first;
-    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(mesh.indices[t + k] < first, inFirst) << "triangle " << t / 3;
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(mesh.indices[t + k] < first, inFirst) << "triangle " << t / 3;
   }
-  ExpectVertex(mesh.vertices[first], {-50 - g->width / 2, g->width / 2}, 0, 0, "second stroke starts a fresh cap");
+  ExpectVertex(mesh.vertices[first], {-50 - g->width / 2, g->width / 2}, 0, 0,
+               "second stroke starts a fresh cap");
 }
 
 TEST_F(StrokeGraphicTest, SettingAndClearingStrokesMarksTheMeshAndColoursEveryVertex) {
@@ -141,7 +146,8 @@ TEST_F(StrokeGraphicTest, SettingAndClearingStrokesMarksTheMeshAndColoursEveryVe
   EXPECT_FALSE(g->IsClear());
   EXPECT_EQ(g->strokes()->front(), glyph->strokes.front()) << "strokes are shared, not copied";
   ASSERT_EQ(g->mesh().vertices.size(), 4u);
-  for (const auto& v : g->mesh().vertices) EXPECT_EQ(v.color, (engine::Color32{255, 128, 64, 255})) << "ties to even";
+  for (const auto& v : g->mesh().vertices)
+    EXPECT_EQ(v.color, (engine::Color32{255, 128, 64, 255})) << "ties to even";
   // A stroke edited in place shows at the next rebuild.
   glyph->strokes.front()->points.push_back({0.5f, 0.5f});
   g->SetVerticesDirty();
