@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "splines/Bendara.h"
+#include "splines/DistanceDataClass.h"
 #include "splines/SplineCreationClass.h"
 #include "splines/detail/GraphHelpers.h"
 
@@ -165,21 +166,13 @@ void BendaraAPI::Branch_Add_Node_At_Index(BendaraData& data, int key, NodePtr no
 NodePtr BendaraAPI::CreateNode_At_Distance(BendaraData& data, int key, float distance) {
   Branch* branch = data.DictBranches.Find(key);
   if (!branch || branch->Vertices.empty() || branch->Nodes.empty()) return nullptr;
-  const std::vector<Vector3>& v = branch->Vertices;
-  const std::vector<float>& d = branch->VerticesDistance;
-  const int count = static_cast<int>(std::min(v.size(), d.size()));
+  const int count = static_cast<int>(std::min(branch->Vertices.size(), branch->VerticesDistance.size()));
   if (count == 0) return nullptr;
 
   // Position at the distance, interpolated within the vertex pair around it.
-  int i = 0;
-  for (int j = 0; j <= count - 2; ++j)
-    if (d[j] <= distance) i = j;
-  Vector3 p = v[i];
-  if (i + 1 < count) {
-    float span = d[i + 1] - d[i];
-    float s = span == 0.0f ? 0.0f : engine::Mathf::Clamp01((distance - d[i]) / span);
-    p = v[i] + s * (v[i + 1] - v[i]);
-  }
+  const DistanceData at = DistanceDataClass::DataExtraction(*branch, distance);
+  const int i = at.Index;
+  const Vector3 p = at.Position;
 
   // Which segment: step back one segment (Smoothness vertices) at a time from the last vertex.
   const int nodes = static_cast<int>(branch->Nodes.size());

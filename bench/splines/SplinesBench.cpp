@@ -64,5 +64,3 @@ void BM_ResampleAfterMovingOneNode(benchmark::State& state) {
 BENCHMARK(BM_ResampleAfterMovingOneNode);
 
 }  // namespace
-
-BENCHMARK_MAIN();

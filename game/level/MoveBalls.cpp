@@ -6,7 +6,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphBall.h"
@@ -15,6 +14,7 @@
 #include "game/level/WizardController.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
+#include "splines/DistanceDataClass.h"
 #include "splines/SplineCreationClass.h"
 
 using engine::Ref;
@@ -143,20 +143,7 @@ void MoveBalls::MoveAllBallsAlongPath() {
 }
 
 Vector3 MoveBalls::PositionAtDistance(const Tarnwick::Branch& branch, float d) {
-  const auto& V = branch.Vertices;
-  const auto& D = branch.VerticesDistance;
-  size_t n = std::min(V.size(), D.size());
-  if (n == 0) return Vector3{};
-  if (n == 1) return V[0];
-  size_t i = 0;
-  for (size_t j = n - 1; j-- > 0;)
-    if (d >= D[j]) {
-      i = j;
-      break;
-    }
-  float t = 0.0f;
-  if (D[i] != D[i + 1]) t = engine::Mathf::Clamp01((d - D[i]) / (D[i + 1] - D[i]));
-  return V[i] + (V[i + 1] - V[i]) * t;
+  return Tarnwick::DistanceDataClass::DataExtraction(branch, d).Position;
 }
 
 void MoveBalls::MoveGlyphBall(GlyphBall& ball) {
