@@ -6,6 +6,7 @@ GLYPHROLL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   nlohmann-json3-dev libstb-dev fonts-dejavu-core libtbb-dev libbullet-dev
+  libtinyobjloader-dev
 )
 
 glyphroll_missing_packages() {

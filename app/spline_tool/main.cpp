@@ -2,12 +2,14 @@
 //   info FILE            branches, node counts and lengths
 //   resave IN OUT        read a file and write it back
 //   from-scene SCENE OUT write the spline of a scene file as a text file
+//   mesh FILE ...        build a spline mesh along a file's branches and write it as OBJ
 // Depends on: splines, engine/core (a headless scene holds the spline while it is worked on).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "MeshCommand.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -32,8 +34,12 @@ constexpr const char* kUsage =
     "lengths\n"
     "  resave IN OUT          read spline file IN and write it to OUT in the current format\n"
     "  from-scene SCENE OUT   write the spline (the first Bendara component) of scene file SCENE "
-    "to OUT\n"
-    "  --help                 show this help\n";
+    "to OUT\n";
+
+// The commands above, the mesh command's own lines, then help.
+std::string HelpText() {
+  return kUsage + spline_tool::MeshUsage() + "  --help                 show this help\n";
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "glyphroll-spline: %s\n", message.c_str());
@@ -46,7 +52,7 @@ int FailReading(const std::string& path, const std::string& error) {
 }
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "glyphroll-spline: %s\n\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "glyphroll-spline: %s\n\n%s", message.c_str(), HelpText().c_str());
   return 2;
 }
 
@@ -123,7 +129,7 @@ int FromScene(const std::string& scenePath, const std::string& out) {
 static int Run(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(HelpText().c_str(), stdout);
       return 0;
     }
   // Library messages go to stderr with the tool's prefix, not mixed into the output.
@@ -136,6 +142,7 @@ static int Run(const std::vector<std::string>& args) {
   if (cmd == "info") return need(1) ? Info(args[1]) : Usage("info takes one file");
   if (cmd == "resave")
     return need(2) ? Resave(args[1], args[2]) : Usage("resave takes an input and an output file");
+  if (cmd == "mesh") return spline_tool::RunMeshCommand({args.begin() + 1, args.end()});
   if (cmd == "from-scene")
     return need(2) ? FromScene(args[1], args[2])
                    : Usage("from-scene takes a scene file and an output file");
