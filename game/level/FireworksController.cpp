@@ -3,13 +3,8 @@
 #include "game/spine/EventManager.h"
 
 void FireworksController::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this,
-                                          &FireworksController::PlayerWon);
-}
-
-void FireworksController::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this,
-                                         &FireworksController::PlayerWon);
+  Subscribe(EventManager::Instance().EventOf(GameEventType::PLAYER_WON),
+            &FireworksController::PlayerWon);
 }
 
 void FireworksController::PlayerWon() {

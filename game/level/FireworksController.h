@@ -15,7 +15,6 @@ class FireworksController : public engine::Behaviour {
   void PlayerWon();
 
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) { a("winParticles", winParticles); }
 };

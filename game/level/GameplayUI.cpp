@@ -11,18 +11,10 @@ constexpr float kPanelHideDelay = 1.0f;  // seconds after a win
 
 void GameplayUI::OnEnable() {
   auto& bus = EventManager::Instance();
-  bus.StartListening(GameEventType::ENDGAME_STARTED, this, &GameplayUI::HidePanel);
-  bus.StartListening(GameEventType::PLAYER_WON, this, &GameplayUI::PlayerWon);
-  bus.StartListening(GameEventType::PLAYER_FAILED, this, &GameplayUI::HidePanel);
-  bus.StartListening(GameEventType::TUTORIAL_STARTED, this, &GameplayUI::ShowPanel);
-}
-
-void GameplayUI::OnDisable() {
-  auto& bus = EventManager::Instance();
-  bus.StopListening(GameEventType::ENDGAME_STARTED, this, &GameplayUI::HidePanel);
-  bus.StopListening(GameEventType::PLAYER_WON, this, &GameplayUI::PlayerWon);
-  bus.StopListening(GameEventType::PLAYER_FAILED, this, &GameplayUI::HidePanel);
-  bus.StopListening(GameEventType::TUTORIAL_STARTED, this, &GameplayUI::ShowPanel);
+  Subscribe(bus.EventOf(GameEventType::ENDGAME_STARTED), &GameplayUI::HidePanel);
+  Subscribe(bus.EventOf(GameEventType::PLAYER_WON), &GameplayUI::PlayerWon);
+  Subscribe(bus.EventOf(GameEventType::PLAYER_FAILED), &GameplayUI::HidePanel);
+  Subscribe(bus.EventOf(GameEventType::TUTORIAL_STARTED), &GameplayUI::ShowPanel);
 }
 
 void GameplayUI::Start() {

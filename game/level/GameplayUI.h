@@ -29,7 +29,6 @@ class GameplayUI : public engine::Behaviour {
 
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);

@@ -28,11 +28,7 @@ int GlyphBall::GlyphColorIndex(std::string_view glyphName) {
   return kOtherGlyphColor;
 }
 
-void GlyphBall::OnEnable() { GlyphDestroyer::OnGlyphRecognized.Add(this, &GlyphBall::TryMatch); }
-
-void GlyphBall::OnDisable() {
-  GlyphDestroyer::OnGlyphRecognized.Remove(this, &GlyphBall::TryMatch);
-}
+void GlyphBall::OnEnable() { Subscribe(GlyphDestroyer::OnGlyphRecognized, &GlyphBall::TryMatch); }
 
 void GlyphBall::InitializeGlyphBall(GlyphPtr target) {
   distance = 0;

@@ -42,7 +42,6 @@ class GlyphBall : public engine::Behaviour {
   const Orvane::GlyphRecognition::GlyphPtr& GetGlyph() const { return targetGlyph; }
 
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
     a("targetGlyphGraphic", targetGlyphGraphic);

@@ -5,11 +5,7 @@
 using Orvane::GlyphRecognition::GlyphDrawInput;
 
 void GlyphDestroyer::OnEnable() {
-  GlyphDrawInput::OnGlyphCastEvent.Add(this, &GlyphDestroyer::GlyphCast);
-}
-
-void GlyphDestroyer::OnDisable() {
-  GlyphDrawInput::OnGlyphCastEvent.Remove(this, &GlyphDestroyer::GlyphCast);
+  Subscribe(GlyphDrawInput::OnGlyphCastEvent, &GlyphDestroyer::GlyphCast);
 }
 
 void GlyphDestroyer::GlyphCast(int /*index*/, Orvane::GlyphRecognition::GlyphMatchPtr match) {

@@ -18,7 +18,6 @@ class GlyphDestroyer : public engine::Behaviour {
   void GlyphCast(int index, Orvane::GlyphRecognition::GlyphMatchPtr match);
 
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive&) {}
 };

@@ -7,19 +7,9 @@
 #include "game/spine/GameManager.h"
 
 void LossUI::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this,
-                                          &LossUI::PlayerFailed);
-  if (restartBtn) restartBtn->onClick.Add(this, &LossUI::Restart);
-}
-
-void LossUI::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_FAILED, this, &LossUI::PlayerFailed);
-  // Only the listener added here at run time goes; listeners wired in the scene stay.
-  if (engine::Button* button = restartBtn.get())
-    for (int before = button->onClick.Count(); before > 0; before = button->onClick.Count()) {
-      button->onClick.Remove(this, &LossUI::Restart);
-      if (button->onClick.Count() == before) break;
-    }
+  Subscribe(EventManager::Instance().EventOf(GameEventType::PLAYER_FAILED), &LossUI::PlayerFailed);
+  // Only this run-time listener ends with the screen; listeners wired in the scene stay.
+  if (restartBtn) Subscribe(restartBtn->onClick, &LossUI::Restart);
 }
 
 void LossUI::PlayerFailed() {

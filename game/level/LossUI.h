@@ -18,7 +18,6 @@ class LossUI : public engine::Behaviour {
   void Restart();
 
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);

@@ -16,13 +16,8 @@ constexpr float kArrowStep = 0.5f;
 }  // namespace
 
 void Tutorial::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::BALL_DESTROYED, this,
-                                          &Tutorial::BallDestroyed);
-}
-
-void Tutorial::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::BALL_DESTROYED, this,
-                                         &Tutorial::BallDestroyed);
+  Subscribe(EventManager::Instance().EventOf(GameEventType::BALL_DESTROYED),
+            &Tutorial::BallDestroyed);
 }
 
 void Tutorial::Start() {

@@ -23,7 +23,6 @@ class Tutorial : public engine::Behaviour {
 
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);

@@ -12,18 +12,9 @@ constexpr float kShowDelay = 1.5f;  // seconds of game time after the win
 }  // namespace
 
 void WinUI::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this, &WinUI::PlayerWon);
-  if (nextBtn) nextBtn->onClick.Add(this, &WinUI::NextButtonPressed);
-}
-
-void WinUI::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this, &WinUI::PlayerWon);
-  // Only the listener added here at run time goes; listeners wired in the scene stay.
-  if (engine::Button* button = nextBtn.get())
-    for (int before = button->onClick.Count(); before > 0; before = button->onClick.Count()) {
-      button->onClick.Remove(this, &WinUI::NextButtonPressed);
-      if (button->onClick.Count() == before) break;
-    }
+  Subscribe(EventManager::Instance().EventOf(GameEventType::PLAYER_WON), &WinUI::PlayerWon);
+  // Only this run-time listener ends with the screen; listeners wired in the scene stay.
+  if (nextBtn) Subscribe(nextBtn->onClick, &WinUI::NextButtonPressed);
 }
 
 void WinUI::PlayerWon() { StartCoroutine(ShowRoutine()); }

@@ -21,7 +21,6 @@ class WinUI : public engine::Behaviour {
   void NextButtonPressed();
 
   void OnEnable() override;
-  void OnDisable() override;
 
   template <class Archive> void Reflect(Archive& a) {
     a("panel", panel);

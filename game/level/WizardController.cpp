@@ -20,17 +20,9 @@ const Vector3 kAimOffset{0, 1, 0};    // projectiles aim 1 above the ball's cent
 }  // namespace
 
 void WizardController::OnEnable() {
-  EventManager::Instance().StartListening(GameEventType::PLAYER_WON, this,
-                                          &WizardController::PlayerWon);
-  EventManager::Instance().StartListening(GameEventType::PLAYER_FAILED, this,
-                                          &WizardController::PlayerLost);
-}
-
-void WizardController::OnDisable() {
-  EventManager::Instance().StopListening(GameEventType::PLAYER_WON, this,
-                                         &WizardController::PlayerWon);
-  EventManager::Instance().StopListening(GameEventType::PLAYER_FAILED, this,
-                                         &WizardController::PlayerLost);
+  auto& bus = EventManager::Instance();
+  Subscribe(bus.EventOf(GameEventType::PLAYER_WON), &WizardController::PlayerWon);
+  Subscribe(bus.EventOf(GameEventType::PLAYER_FAILED), &WizardController::PlayerLost);
 }
 
 void WizardController::Start() { wizardAnimation = GetComponent<engine::Animator>(); }

@@ -40,7 +40,6 @@ class WizardController : public engine::Behaviour {
   void Ragdoll();
 
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
 
   template <class Archive> void Reflect(Archive& a) {

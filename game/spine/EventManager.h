@@ -37,6 +37,10 @@ class EventManager {
     }
   }
 
+  // The event of `eventName`, created empty on first use, for Behaviour::Subscribe: a component
+  // listens while enabled and leaves when disabled or destroyed.
+  engine::Event<>& EventOf(GameEventType eventName) { return eventDictionary[eventName]; }
+
   // Calls the event's current listeners, in subscription order, before returning.
   void TriggerEvent(GameEventType eventName);
 

@@ -2,15 +2,10 @@
 
 namespace Orvane::GlyphRecognition {
 
-void GlyphDrawer::Start() {
-  GlyphDrawInput* input = glyphInput.get();
-  if (!input) return;
-  input->OnGlyphCast.Add(this, &GlyphDrawer::OnGlyphCast);
-  // A drawer started twice over the same input must not draw each stroke twice.
-  if (!(input->OnStrokeDraw.Count() == 1 && input->OnStrokeDraw.Contains(this)))
-    input->OnStrokeDraw.Add(this, &GlyphDrawer::OnStrokeDraw);
-  if (!(input->OnPointDraw.Count() == 1 && input->OnPointDraw.Contains(this)))
-    input->OnPointDraw.Add(this, &GlyphDrawer::OnPointDraw);
+void GlyphDrawer::Start() { Follow(*this); }
+
+void GlyphDrawer::OnEnable() {
+  if (started()) Follow(*this);
 }
 
 void GlyphDrawer::OnPointDraw(const std::vector<engine::Vector2>* points) {

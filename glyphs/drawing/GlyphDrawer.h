@@ -34,6 +34,7 @@ class GlyphDrawer : public engine::Behaviour {
   engine::Ref<StrokeGraphic> currentStrokeGraphic;  // the stroke in progress (scene)
   static constexpr float step = 0.04f;              // morph time step and wait, seconds
 
+  void OnEnable() override;
   void Start() override;
 
   void OnGlyphCast(int index, GlyphMatchPtr match);
@@ -46,6 +47,19 @@ class GlyphDrawer : public engine::Behaviour {
     a("castedGlyphGraphic", castedGlyphGraphic);
     a("currentGlyphGraphic", currentGlyphGraphic);
     a("currentStrokeGraphic", currentStrokeGraphic);
+  }
+
+  // Subscribes a drawer's three handlers to its glyphInput: from start-up, and again on every
+  // later enable. Disabling or destroying the drawer ends it, so a draw input that outlives its
+  // drawer never calls into it. A drawer started twice must not draw each stroke twice.
+  template <class Drawer> static void Follow(Drawer& drawer) {
+    GlyphDrawInput* input = drawer.glyphInput.get();
+    if (!input) return;
+    drawer.Subscribe(input->OnGlyphCast, &Drawer::OnGlyphCast);
+    if (!(input->OnStrokeDraw.Count() == 1 && input->OnStrokeDraw.Contains(&drawer)))
+      drawer.Subscribe(input->OnStrokeDraw, &Drawer::OnStrokeDraw);
+    if (!(input->OnPointDraw.Count() == 1 && input->OnPointDraw.Contains(&drawer)))
+      drawer.Subscribe(input->OnPointDraw, &Drawer::OnPointDraw);
   }
 
   // Guarded access to a graphic that may be missing.

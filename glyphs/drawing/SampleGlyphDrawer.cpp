@@ -8,14 +8,12 @@ using engine::Vector2;
 
 SampleGlyphDrawer::~SampleGlyphDrawer() = default;
 
+void SampleGlyphDrawer::OnEnable() {
+  if (started()) GlyphDrawer::Follow(*this);
+}
+
 void SampleGlyphDrawer::Start() {
-  if (GlyphDrawInput* input = glyphInput.get()) {
-    input->OnGlyphCast.Add(this, &SampleGlyphDrawer::OnGlyphCast);
-    if (!(input->OnStrokeDraw.Count() == 1 && input->OnStrokeDraw.Contains(this)))
-      input->OnStrokeDraw.Add(this, &SampleGlyphDrawer::OnStrokeDraw);
-    if (!(input->OnPointDraw.Count() == 1 && input->OnPointDraw.Contains(this)))
-      input->OnPointDraw.Add(this, &SampleGlyphDrawer::OnPointDraw);
-  }
+  GlyphDrawer::Follow(*this);
   // Private copies: the fades below must not repaint other users of the shared materials.
   if (engine::Material* m = drawMaterial.get()) {
     drawCopy_ = std::make_unique<engine::Material>(*m);

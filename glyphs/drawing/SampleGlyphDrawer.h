@@ -38,6 +38,7 @@ class SampleGlyphDrawer : public engine::Behaviour {
 
   ~SampleGlyphDrawer() override;
 
+  void OnEnable() override;
   void Start() override;
 
   void OnGlyphCast(int index, GlyphMatchPtr match);

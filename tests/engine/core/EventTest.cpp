@@ -64,7 +64,7 @@ TEST(Event, ReentrantDeliveryCompletesNestedFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"first 0", "first 1", "second 1", "second 0"}));
 }
 
-TEST(Event, ChangesDuringDeliveryApplyToTheNextOne) {
+TEST(Event, ListenerRemovedDuringDeliveryIsSkippedAndOneAddedWaitsForTheNext) {
   std::vector<int> log;
   Event<int> e;
   int k1 = 0, k2 = 0, k3 = 0;
@@ -74,12 +74,24 @@ TEST(Event, ChangesDuringDeliveryApplyToTheNextOne) {
     e.Add(&k3, [&](int) { log.push_back(3); });
   });
   e.Add(&k2, [&](int) { log.push_back(2); });
-  e.Invoke(0);  // k2 still called (snapshot), k3 not yet
-  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+  e.Invoke(0);
+  EXPECT_EQ(log, (std::vector<int>{1}));
   log.clear();
   e.Remove(&k1);
   e.Invoke(0);
   EXPECT_EQ(log, (std::vector<int>{3}));
+}
+
+TEST(Event, RemovalFromACopyLeavesTheOriginalsDeliveryAlone) {
+  std::vector<int> log;
+  Listener a{&log, 1};
+  Event<int> e;
+  e.Add(&a, &Listener::On);
+  Event<int> copy = e;
+  copy.Remove(&a, &Listener::On);
+  e.Invoke(1);
+  copy.Invoke(2);
+  EXPECT_EQ(log, (std::vector<int>{101}));
 }
 
 TEST(Event, ConnectionRemovesItsListenerOnceAndOutlivesItsEvent) {

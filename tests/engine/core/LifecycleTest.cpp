@@ -173,3 +173,44 @@ TEST_F(Lifecycle, SubscriptionsEndWhenDisabledAndWhenDestroyed) {
   EXPECT_EQ(g_ping.Count(), 0);
   g_ping.Invoke(4);  // must not reach the destroyed subscriber
 }
+
+namespace {
+// Listens the old way, with a plain Add and no removal: only the delivery can protect it.
+class Bystander : public Behaviour {
+ public:
+  std::vector<int>* heard = nullptr;
+  std::function<void()> onHear;
+  void Hear(int v) {
+    heard->push_back(v);
+    if (onHear) onHear();
+  }
+};
+}  // namespace
+
+TEST_F(Lifecycle, DeliverySkipsListenersDestroyedBeforeOrDuringIt) {
+  // Under ASan a call into a freed listener is a heap-use-after-free, not just a wrong log.
+  Event<int> ping;
+  std::vector<int> heard;
+  auto make = [&](const char* name) {
+    auto* b = Create(name)->AddComponent<Bystander>();
+    b->heard = &heard;
+    ping.Add(b, &Bystander::Hear);
+    return b;
+  };
+  Bystander* first = make("first");
+  Bystander* second = make("second");
+  Bystander* third = make("third");
+  int lambdaCalls = 0;
+  ping.Add(static_cast<const Object*>(third), [&](int) { ++lambdaCalls; });
+
+  first->onHear = [&] { Object::DestroyImmediate(second->gameObject()); };
+  ping.Invoke(1);  // second goes inside first's handler
+  EXPECT_EQ(heard, (std::vector<int>{1, 1}));
+  EXPECT_EQ(lambdaCalls, 1);
+
+  first->onHear = nullptr;
+  Object::DestroyImmediate(third);  // the component alone, its object stays
+  ping.Invoke(2);
+  EXPECT_EQ(heard, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(lambdaCalls, 1);
+}

@@ -2,6 +2,8 @@
 // fade of a rejected drawing, and the result label.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Debug.h"
 #include "glyphs/drawing/CapStretchStrokeGraphic.h"
 #include "glyphs/drawing/GlyphDisplay.h"
@@ -188,6 +190,58 @@ TEST_F(DrawerTest, SampleDrawerFadesARejectedDrawingRed) {
   StepFor(0.4f);
   EXPECT_TRUE(drawer->currentGlyphGraphic->IsClear());
   EXPECT_EQ(drawer->currentGlyphGraphic->canvasRendererColor(), engine::Color::white());
+}
+
+TEST_F(DrawerTest, DrawersListenOnlyWhileEnabledAndADestroyedOneIsNeverCalled) {
+  // Under ASan, a draw input calling into its freed drawer is a heap-use-after-free.
+  struct Kind {
+    const char* name;
+    std::function<engine::Behaviour*(GlyphDrawer*&, SampleGlyphDrawer*&)> make;
+  };
+  const Kind kinds[] = {
+      {"GlyphDrawer",
+       [&](GlyphDrawer*& d, SampleGlyphDrawer*&) {
+         d = Create("Drawer")->AddComponent<GlyphDrawer>();
+         d->glyphInput = input;
+         d->currentStrokeGraphic = Graphic("Stroke");
+         return d;
+       }},
+      {"SampleGlyphDrawer",
+       [&](GlyphDrawer*&, SampleGlyphDrawer*& d) {
+         d = Create("Sample")->AddComponent<SampleGlyphDrawer>();
+         d->glyphInput = input;
+         d->currentStrokeGraphic = Graphic("Stroke");
+         return d;
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    GlyphDrawer* plain = nullptr;
+    SampleGlyphDrawer* sample = nullptr;
+    engine::Behaviour* drawer = kind.make(plain, sample);
+    StrokeGraphic* live =
+        plain ? plain->currentStrokeGraphic.get() : sample->currentStrokeGraphic.get();
+    Step();  // starts and listens
+
+    drawer->SetEnabled(false);
+    Pointer({-0.3f, 0}, true);
+    Pointer({0.3f, 0}, true);
+    EXPECT_TRUE(live->IsClear()) << "a disabled drawer does not follow the drawing";
+    Pointer({0.3f, 0}, false);
+
+    drawer->SetEnabled(true);
+    Pointer({-0.3f, 0}, true);
+    Pointer({0.3f, 0}, true);
+    EXPECT_FALSE(live->IsClear()) << "enabled again, it follows the drawing";
+    Pointer({0.3f, 0}, false);
+
+    engine::Object::DestroyImmediate(drawer->gameObject());
+    EXPECT_EQ(input->OnPointDraw.Count(), 0);
+    EXPECT_EQ(input->OnStrokeDraw.Count(), 0);
+    Drag({{-0.3f, 0.1f}, {0, 0}, {0.3f, -0.1f}});
+    EXPECT_EQ(casts.back().event, "instance") << "the cast still reaches the other listeners";
+    casts.clear();
+  }
 }
 
 TEST_F(DrawerTest, SampleListenerNamesTheGlyphOrSaysMatchNotFound) {
