@@ -12,16 +12,10 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
-void PlaneMesh::Awake() {
-  if (auto* spline = GetComponent<Bendara>()) BendaraData = &spline->BendaraData;
-}
+void PlaneMesh::Awake() { spline = GetComponent<Bendara>(); }
 
 void PlaneMesh::OnEnable() {
-  SplineCreationClass::Update_Spline.Add(this, &PlaneMesh::Update_Spline);
-}
-
-void PlaneMesh::OnDisable() {
-  SplineCreationClass::Update_Spline.Remove(this, &PlaneMesh::Update_Spline);
+  Subscribe(SplineCreationClass::Update_Spline, &PlaneMesh::Update_Spline);
 }
 
 void PlaneMesh::OnDestroy() {
@@ -30,13 +24,19 @@ void PlaneMesh::OnDestroy() {
 
 void PlaneMesh::Update_Spline(Node*) { DrawMesh_Branches(); }
 
+BendaraData* PlaneMesh::Data() const {
+  Bendara* owner = spline.get();
+  return owner ? &owner->BendaraData : nullptr;
+}
+
 void PlaneMesh::DrawMesh_Branches() {
-  if (!BendaraData) return;
+  Tarnwick::BendaraData* data = Data();
+  if (!data) return;
   const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
   // Keep the branch meshes alive until they are combined.
   std::vector<std::unique_ptr<engine::Mesh>> parts;
   std::vector<engine::CombineInstance> combine;
-  for (auto [key, branch] : BendaraData->DictBranches) {
+  for (auto [key, branch] : data->DictBranches) {
     (void)key;
     if (branch.Nodes.size() < 2) continue;
     parts.push_back(DrawMesh(branch));

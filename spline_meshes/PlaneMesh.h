@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "splines/Bendara.h"
 #include "splines/BendaraData.h"
 #include "splines/SplineEnums.h"
 
@@ -31,7 +32,9 @@ class PlaneMesh : public engine::Behaviour {
   engine::Ref<engine::MeshFilter> Mesh;            // (scene) on the holder
   engine::Ref<engine::MeshRenderer> MeshRenderer;  // (scene) on the holder
   std::shared_ptr<engine::Material> Material;      // (scene)
-  Tarnwick::BendaraData* BendaraData = nullptr;    // taken from the Bendara at creation
+  // The spline followed: the Bendara on this object, taken at creation. A handle, not a pointer
+  // to its data, so a spline destroyed first reads as none.
+  engine::Ref<Tarnwick::Bendara> spline;
   Switch FlipFaces = Switch::Off;
   Switch TwoSided = Switch::Off;
   float Width = 1;
@@ -41,7 +44,6 @@ class PlaneMesh : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
   // Rebuilds the combined mesh of all branches and hands it to the mesh filter.
@@ -57,6 +59,8 @@ class PlaneMesh : public engine::Behaviour {
   // Replaces the mesh's UVs by a top-down projection over its bounds.
   static void PlanarUvs(engine::Mesh& mesh);
   void Update_Spline(Node* node);
+  // The followed spline's data, or none.
+  Tarnwick::BendaraData* Data() const;
 
   template <class Archive> void Reflect(Archive& a) {
     a("MeshHolder", MeshHolder);

@@ -212,7 +212,8 @@ void BendaraAPI::Branch_Delete(BendaraData& data, int key) {
   // later branch could reuse.
   for (const NodePtr& n : b->Nodes)
     if (n && n->SharedNodeData) RemoveFirst(n->SharedNodeData->ConnectedBranches, key);
-  data.DictBranches.Remove(key);
+  // Out of the map but alive until the handlers of Branch_Deleted have run.
+  std::unique_ptr<Branch> gone = data.DictBranches.Extract(key);
   if (data.DictBranches.empty()) {
     data.Selections._BranchKey = -1;
     data.Selections._NodeIndex = -1;

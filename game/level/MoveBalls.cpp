@@ -28,24 +28,22 @@ constexpr float kLossMargin = 1.0f;  // the level is lost this close to the trac
 }  // namespace
 
 void MoveBalls::OnEnable() {
-  GlyphDestroyer::OnGlyphRecognized.Add(this, &MoveBalls::TryMatch);
-  WizardController::OnGlyphHit.Add(this, &MoveBalls::DestroyGlyph);
-  EventManager::Instance().StartListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
-  EventManager::Instance().StartListening(GameEventType::UNPAUSE_BALLS, this,
-                                          &MoveBalls::UnpauseBalls);
+  Subscribe(GlyphDestroyer::OnGlyphRecognized, &MoveBalls::TryMatch);
+  Subscribe(WizardController::OnGlyphHit, &MoveBalls::DestroyGlyph);
+  auto& bus = EventManager::Instance();
+  Subscribe(bus.EventOf(GameEventType::PAUSE_BALLS), &MoveBalls::PauseBalls);
+  Subscribe(bus.EventOf(GameEventType::UNPAUSE_BALLS), &MoveBalls::UnpauseBalls);
 }
 
-void MoveBalls::OnDisable() {
-  GlyphDestroyer::OnGlyphRecognized.Remove(this, &MoveBalls::TryMatch);
-  WizardController::OnGlyphHit.Remove(this, &MoveBalls::DestroyGlyph);
-  EventManager::Instance().StopListening(GameEventType::PAUSE_BALLS, this, &MoveBalls::PauseBalls);
-  EventManager::Instance().StopListening(GameEventType::UNPAUSE_BALLS, this,
-                                         &MoveBalls::UnpauseBalls);
+Tarnwick::Branch* MoveBalls::Track() const {
+  Tarnwick::Bendara* owner = spline.get();
+  return owner ? owner->BendaraData.DictBranches.Find(kTrackBranch) : nullptr;
 }
 
 bool MoveBalls::TrackUsable() const {
-  return splineBranch && splineBranch->Vertices.size() >= 2 &&
-         splineBranch->VerticesDistance.size() == splineBranch->Vertices.size();
+  const Tarnwick::Branch* track = Track();
+  return track && track->Vertices.size() >= 2 &&
+         track->VerticesDistance.size() == track->Vertices.size();
 }
 
 void MoveBalls::Start() {
@@ -55,10 +53,9 @@ void MoveBalls::Start() {
 
   ballList.clear();
   ballsDestroyed = 0;
-  splineBranch = spline ? spline->BendaraData.DictBranches.Find(kTrackBranch) : nullptr;
   // The spline samples its branches when it starts; if it starts after us, sample the track now
   // (the same sampling, so its own pass changes nothing).
-  if (splineBranch && splineBranch->Vertices.size() < 2)
+  if (Tarnwick::Branch* track = Track(); track && track->Vertices.size() < 2)
     Tarnwick::SplineCreationClass::UpdateBranch(spline->BendaraData, kTrackBranch);
 
   if (TrackUsable()) {
@@ -69,13 +66,15 @@ void MoveBalls::Start() {
         "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
   }
   ballsSpawnedTotal = 1;
-  maxDistance = splineBranch ? splineBranch->Length : 0.0f;
+  const Tarnwick::Branch* track = Track();
+  maxDistance = track ? track->Length : 0.0f;
 
   if (manager) manager->LevelFinishedLoading();
 }
 
 void MoveBalls::Update() {
   if (gameOver || pause || !TrackUsable()) return;
+  maxDistance = Track()->Length;  // a track read again from a file may have a new length
   if (!ballList.empty()) MoveAllBallsAlongPath();
   if (!gameOver && ballsSpawnedTotal < ballCount) CreateNewBall();
 }
@@ -89,9 +88,9 @@ void MoveBalls::CreateNewBall() {
 
 void MoveBalls::DealBall() {
   using Orvane::GlyphRecognition::GlyphSet;
-  Vector3 start = splineBranch->Vertices.front();
-  if (auto first = splineBranch->FirstNode(); first && first->Point)
-    start = first->Point->position();
+  const Tarnwick::Branch& track = *Track();
+  Vector3 start = track.Vertices.front();
+  if (auto first = track.FirstNode(); first && first->Point) start = first->Point->position();
   Transform* parent = ballsContainer ? ballsContainer->transform() : nullptr;
 
   // One draw per dealt ball, whatever happens next, so the sequence depends on the level only.
@@ -148,7 +147,7 @@ Vector3 MoveBalls::PositionAtDistance(const Tarnwick::Branch& branch, float d) {
 
 void MoveBalls::MoveGlyphBall(GlyphBall& ball) {
   // The ball shows where it was at the start of the frame, then advances.
-  ball.transform()->SetPosition(PositionAtDistance(*splineBranch, ball.distance));
+  ball.transform()->SetPosition(PositionAtDistance(*Track(), ball.distance));
   ball.distance += pathSpeed * engine::Time::deltaTime();
 }
 

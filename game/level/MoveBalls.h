@@ -52,13 +52,11 @@ class MoveBalls : public engine::Behaviour {
   float maxDistance = 0;
   bool gameOver = false;
   bool pause = false;
-  Tarnwick::Branch* splineBranch = nullptr;
   engine::Ref<GameplayUI> gameplayUI;
 
   void Start() override;
   void Update() override;
   void OnEnable() override;
-  void OnDisable() override;
 
   // Listener of GlyphDestroyer::OnGlyphRecognized: targets every ball whose glyph name is
   // contained in the recognised name.
@@ -67,6 +65,10 @@ class MoveBalls : public engine::Behaviour {
   void DestroyGlyph(GlyphBall* g);
   void PauseBalls() { pause = true; }
   void UnpauseBalls() { pause = false; }
+
+  // The track, looked up by key each time: reading a spline file or deleting a branch replaces
+  // the branch, so a pointer kept across frames would dangle. None without a spline or branch 0.
+  Tarnwick::Branch* Track() const;
 
   // Where distance `d` lies on the track polyline; past the last vertex it rests on that vertex.
   static engine::Vector3 PositionAtDistance(const Tarnwick::Branch& branch, float d);

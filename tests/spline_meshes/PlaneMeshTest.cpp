@@ -35,15 +35,16 @@ class PlaneMeshes : public HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     GameObject* spline = Create("Track");
+    bendara = spline->AddComponent<Tarnwick::Bendara>();
     plane = spline->AddComponent<PlaneMesh>();
     GameObject* holder = Create("MeshHolder");
     holder->transform()->SetParent(spline->transform());
     plane->MeshHolder = holder;
     plane->Mesh = holder->AddComponent<MeshFilter>();
     plane->MeshRenderer = holder->AddComponent<MeshRenderer>();
-    plane->BendaraData = &data;
   }
-  Tarnwick::BendaraData data;
+  Tarnwick::BendaraData& data() { return bendara->BendaraData; }
+  Tarnwick::Bendara* bendara = nullptr;
   PlaneMesh* plane = nullptr;
 };
 }  // namespace
@@ -86,9 +87,9 @@ TEST_F(PlaneMeshes, CombinesQualifyingBranchesInOrderIntoLocalSpace) {
   b.Nodes = {node(), node()};
   for (auto& v : b.Vertices) v.x += 10;
   lonely.Nodes = {node()};  // one node: skipped
-  data.DictBranches.Add(0, a);
-  data.DictBranches.Add(1, lonely);
-  data.DictBranches.Add(2, b);
+  data().DictBranches.Add(0, a);
+  data().DictBranches.Add(1, lonely);
+  data().DictBranches.Add(2, b);
   plane->transform()->SetPosition({0, 5, 0});
   plane->DrawMesh_Branches();
   Mesh* mesh = plane->Mesh->sharedMesh();
@@ -104,7 +105,7 @@ TEST_F(PlaneMeshes, TwoSidedThenFlipped) {
   auto node = [] { return std::make_shared<Tarnwick::Node>(); };
   Branch a = StraightBranch(3);
   a.Nodes = {node(), node()};
-  data.DictBranches.Add(0, a);
+  data().DictBranches.Add(0, a);
   plane->TwoSided = Switch::On;
   plane->DrawMesh_Branches();
   Mesh* two = plane->Mesh->sharedMesh();

@@ -20,6 +20,7 @@
 #include "game/level/WinUI.h"
 #include "game/level/WizardController.h"
 #include "spline_meshes/PlaneMesh.h"
+#include "splines/BendaraFile.h"
 #include "tests/game/content/ContentSupport.h"
 
 namespace content_test {
@@ -55,12 +56,47 @@ float TrackSeconds(const MoveBalls& chain) { return (chain.maxDistance - 1) / ch
 
 class LevelScene : public ContentWorld, public ::testing::WithParamInterface<int> {};
 
+TEST_F(ContentWorld, TrackReadAgainFromAFileWhileInPlayCarriesTheBallsAndTheRibbons) {
+  // Reading a spline file replaces every branch; the chain and the ribbons look the track up
+  // again, so under ASan nothing reads the freed branches.
+  Play(0);
+  MoveBalls* chain = Chain();
+  ASSERT_NE(chain, nullptr);
+  for (int i = 0; i < 120; ++i) Step(kFrame);
+  ASSERT_GE(chain->ballList.size(), 2u);
+
+  const char* straight =
+      "---------Corvel 1.0-------- \nbanner\n\nBranches\n    Key:0\n"
+      "      Node (-40.00, 0.50, 3.00)|(-40.00, 0.50, 3.00)|(-40.00, 0.50, 3.00)|1|100|0|False|0\n"
+      "      Node (40.00, 0.50, 3.00)|(40.00, 0.50, 3.00)|(40.00, 0.50, 3.00)|1|100|0|False|0\n"
+      " Spline settings:1|20|On\n";
+  std::string error;
+  ASSERT_TRUE(Tarnwick::BendaraFile::ReadBendaraText(straight, chain->spline->BendaraData, &error))
+      << error;
+  for (int i = 0; i < 30; ++i) Step(kFrame);
+
+  ASSERT_NE(chain->Track(), nullptr);
+  EXPECT_NEAR(chain->maxDistance, 80.0f, 1e-3f);
+  for (const auto& ball : chain->ballList) {
+    if (!ball || ball->transform()->parent() != chain->ballsContainer->transform()) continue;
+    engine::Vector3 p = ball->transform()->position();
+    EXPECT_NEAR(p.y, 0.5f, 1e-4f) << "on the new track";
+    EXPECT_NEAR(p.z, 3.0f, 1e-4f) << "on the new track";
+  }
+  for (Tarnwick::PlaneMesh* plane : chain->spline->GetComponents<Tarnwick::PlaneMesh>()) {
+    engine::Mesh* m = plane->Mesh ? plane->Mesh->sharedMesh() : nullptr;
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertexCount(), 2 * static_cast<int>(chain->Track()->Vertices.size()))
+        << "rebuilt along the new track";
+  }
+}
+
 TEST_P(LevelScene, DealsFromItsSetShowsItsTrackAndIsLostWhenNobodyPlays) {
   const int level = GetParam();
   Play(level);
   MoveBalls* chain = Chain();
   ASSERT_NE(chain, nullptr);
-  ASSERT_NE(chain->splineBranch, nullptr);
+  ASSERT_NE(chain->Track(), nullptr);
   EXPECT_GT(chain->maxDistance, 30.0f);
   ASSERT_TRUE(chain->glyphSet);
   ASSERT_FALSE(chain->ballList.empty()) << "no ball dealt at the start";
@@ -80,7 +116,7 @@ TEST_P(LevelScene, DealsFromItsSetShowsItsTrackAndIsLostWhenNobodyPlays) {
     ASSERT_TRUE(plane->Mesh);
     engine::Mesh* m = plane->Mesh->sharedMesh();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->vertexCount(), 2 * static_cast<int>(chain->splineBranch->Vertices.size()));
+    EXPECT_EQ(m->vertexCount(), 2 * static_cast<int>(chain->Track()->Vertices.size()));
   }
 
   BusCounter failed(GameEventType::PLAYER_FAILED);
