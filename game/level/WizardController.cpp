@@ -1,5 +1,7 @@
 #include "game/level/WizardController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
@@ -79,7 +81,10 @@ engine::Coroutine WizardController::ProjectileRoutine(Ref<Transform> target) {
     Vector3 aim = target->position() + kAimOffset;
     Vector3 toAim = aim - position;
     if (toAim.magnitude() <= kHitDistance) break;
-    position = position + toAim.normalized() * (ballSpeed * engine::Time::deltaTime());
+    // Never past the aim point: a long frame (a slow phone) would jump across the hit zone and
+    // back for ever.
+    const float step = std::min(ballSpeed * engine::Time::deltaTime(), toAim.magnitude());
+    position = position + toAim.normalized() * step;
     if (projectile) projectile->transform()->SetPosition(position);
     co_await engine::WaitForEndOfFrame{};
   }

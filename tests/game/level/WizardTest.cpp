@@ -2,6 +2,7 @@
 // ball), projectile flight and hits, dance, death and the ragdoll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/level/RagdollController.h"
@@ -122,6 +123,29 @@ TEST_F(WizardTest, ProjectilesFlyAtBallSpeedAndHitOneAboveTheBall) {
   EXPECT_FALSE(flying);
   EXPECT_EQ(chain->ballsDestroyed, 1);
   WizardController::OnGlyphHit.Remove(this);
+}
+
+TEST_F(WizardTest, FastProjectilesHitTheirBallsAtEveryFrameLength) {
+  // At 16 per second a frame longer than 1/16 s carries a projectile across the 0.5 hit zone;
+  // it must stop on the aim point instead of circling it.
+  for (float dt : {1 / 120.0f, 1 / 60.0f, 1 / 15.0f, 0.1f, 0.25f}) {
+    SCOPED_TRACE(dt);
+    MoveBalls* chain = Rolling(3);
+    chain->pause = true;
+    WizardController* wizard = Wizard();
+    wizard->ballSpeed = 16;
+    float farthest = 0;
+    for (auto& b : chain->ballList)
+      farthest = std::max(
+          farthest, (b->transform()->position() + Vector3(0, 1, 0) - wizard->castParent->position())
+                        .magnitude());
+    wizard->HitTargets(Targets(chain));
+    const int frames = static_cast<int>((0.2f + farthest / 16) / dt) + 4;
+    EXPECT_TRUE(StepUntil([&] { return chain->ballsDestroyed == 3; }, frames, dt))
+        << chain->ballsDestroyed << " of 3 hit after " << frames << " frames";
+    Step(dt);
+    EXPECT_EQ(Projectiles(), 0);
+  }
 }
 
 TEST_F(WizardTest, AProjectileStartingWithinHalfAUnitHitsOnItsFirstStep) {
