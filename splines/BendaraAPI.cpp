@@ -166,7 +166,8 @@ void BendaraAPI::Branch_Add_Node_At_Index(BendaraData& data, int key, NodePtr no
 NodePtr BendaraAPI::CreateNode_At_Distance(BendaraData& data, int key, float distance) {
   Branch* branch = data.DictBranches.Find(key);
   if (!branch || branch->Vertices.empty() || branch->Nodes.empty()) return nullptr;
-  const int count = static_cast<int>(std::min(branch->Vertices.size(), branch->VerticesDistance.size()));
+  const int count =
+      static_cast<int>(std::min(branch->Vertices.size(), branch->VerticesDistance.size()));
   if (count == 0) return nullptr;
 
   // Position at the distance, interpolated within the vertex pair around it.

@@ -12,6 +12,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "splines/BendaraData.h"
+#include "splines/Follower.h"
 #include "splines/Node.h"
 
 namespace Tarnwick {
@@ -122,6 +123,26 @@ class BendaraAPI {
   static void Fix_ConnectedBranches(BendaraData& bendaraData);
   static std::vector<NodePtr> Bendara_Get_All_Shared_Nodes(BendaraData& bendaraData);
   static std::vector<NodePtr> Bendara_Get_All_Nodes(BendaraData& bendaraData);
+
+  // --- Followers (BendaraAPIFollowers.cpp) ---
+  // A follower with the defaults, appended to the SimpleFollowersClass of the spline object (one
+  // is added when there is none); null for data without an owning spline object.
+  static FollowerPtr Follower_Create(BendaraData& bendaraData);
+  // Removes the follower from that component's list (adding the component when there is none).
+  static void Follower_Delete(BendaraData& bendaraData, const FollowerPtr& follower);
+  static void Follower_Set_SceneObject(Follower& follower, engine::GameObject* sceneObject);
+  static engine::GameObject* Follower_Get_SceneObject(const Follower& follower);
+  static void Follower_Set_Speed(Follower& follower,
+                                 float speed);  // units per second at vertex speed 100
+  static float Follower_Get_Speed(const Follower& follower);
+  static void Follower_Set_Distance(Follower& follower, float distance);  // from the branch start
+  static float Follower_Get_Distance(const Follower& follower);
+  static void Follower_Set_Branch(Follower& follower, int branchKey);
+  static int Follower_Get_Branch(const Follower& follower);
+  static void Follower_Set_AnimationState(Follower& follower, Switch animation);
+  static Switch Follower_Get_AnimationState(const Follower& follower);
+  static void Follower_Set_AnimationType(Follower& follower, FollowerAnimation type);
+  static FollowerAnimation Follower_Get_AnimationType(const Follower& follower);
 
  private:
   // The key of a newly created branch (Branch_Create reports the selection instead).

@@ -45,4 +45,39 @@ DistanceData DistanceDataClass::DataExtraction(const Branch& branch, float verDi
   return out;
 }
 
+int DistanceDataClass::FollowableSamples(const Branch& b) {
+  return static_cast<int>(std::min({b.Vertices.size(), b.VerticesDistance.size(), b.Tangents.size(),
+                                    b.Normals.size(), b.Speed.size()}));
+}
+
+DistanceData DistanceDataClass::DataExtraction(const BendaraData& bendaraData, Follower& follower,
+                                               bool isForward, bool flipDirection) {
+  const Branch* branch = bendaraData.DictBranches.Find(follower._BranchKey);
+  const int count = branch ? FollowableSamples(*branch) : 0;
+  if (count < 2) return follower.DistanceData;
+  const std::vector<Vector3>& v = branch->Vertices;
+  const std::vector<float>& d = branch->VerticesDistance;
+  int i = SegmentIndex(d, count, follower.Distance);
+  // The previous segment may belong to another, longer branch: keep it inside this one.
+  if (i < 0) i = std::clamp(follower.DistanceData.Index, 0, count - 2);
+  const float span = d[i + 1] - d[i];
+  const float s = span == 0.0f ? 0.0f : engine::Mathf::Clamp01((follower.Distance - d[i]) / span);
+
+  float facing = (isForward || flipDirection) ? 1.0f : -1.0f;
+  if (follower.Reverse) facing = -facing;
+  DistanceData out;
+  out.Index = i;
+  out.Position = v[i] + s * (v[i + 1] - v[i]);
+  const std::vector<Vector3>& n = branch->Normals;
+  if (bendaraData.SplineSettings.InterpolateRotation == Switch::On) {
+    const std::vector<Vector3>& t = branch->Tangents;
+    out.Rotation = Quaternion::Lerp(Quaternion::LookRotation(facing * t[i], n[i]),
+                                    Quaternion::LookRotation(facing * t[i + 1], n[i + 1]), s);
+  } else {
+    out.Rotation = Quaternion::LookRotation(facing * (v[i + 1] - v[i]), n[i]);
+  }
+  follower.DistanceData = out;
+  return out;
+}
+
 }  // namespace Tarnwick

@@ -3,6 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
 #include "splines/Bendara.h"
+#include "splines/FollowerEnums.h"
+#include "splines/SimpleFollowersClass.h"
+#include "splines/TrainFollowerClass.h"
 #include "splines/SplineEnums.h"
 
 namespace Tarnwick {
@@ -27,7 +30,19 @@ void RegisterSplineComponents() {
                                      {"NormalEdit", User_Actions::NormalEdit},
                                      {"ScaleEdit", User_Actions::ScaleEdit},
                                      {"CoordinatesEdit", User_Actions::CoordinatesEdit}});
+  EnumNames::Register<FollowerAnimation>(
+      {{"Random", FollowerAnimation::Random}, {"Keyboard", FollowerAnimation::Keyboard}});
+  EnumNames::Register<Event_Type>({{"Branch", Event_Type::Branch},
+                                   {"OnAwake", Event_Type::OnAwake},
+                                   {"IDLE", Event_Type::IDLE},
+                                   {"OnMove", Event_Type::OnMove},
+                                   {"OnKeyPressed", Event_Type::OnKeyPressed}});
+  EnumNames::Register<Branch_Fork>({{"Both", Branch_Fork::Both},
+                                    {"Beginning", Branch_Fork::Beginning},
+                                    {"End", Branch_Fork::End}});
   engine::ComponentRegistry::Register<Bendara>("Bendara");
+  engine::ComponentRegistry::Register<SimpleFollowersClass>("SimpleFollowersClass");
+  engine::ComponentRegistry::Register<TrainFollowerClass>("TrainFollowerClass");
 }
 
 }  // namespace Tarnwick
