@@ -2,8 +2,10 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
+#include "spline_meshes/DeformedMesh.h"
 #include "spline_meshes/Extrude.h"
 #include "spline_meshes/PlaneMesh.h"
+#include "spline_meshes/TemplateEnums.h"
 #include "spline_meshes/TubeMesh.h"
 
 namespace Tarnwick {
@@ -16,6 +18,8 @@ void RegisterSplineMeshComponents() {
   engine::ComponentRegistry::Register<PlaneMesh>("PlaneMesh");
   engine::ComponentRegistry::Register<TubeMesh>("TubeMesh");
   engine::ComponentRegistry::Register<Extrude>("Extrude");
+  RegisterTemplateEnumNames();
+  engine::ComponentRegistry::Register<DeformedMesh>("DeformedMesh");
 }
 
 }  // namespace Tarnwick

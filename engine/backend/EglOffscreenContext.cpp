@@ -7,44 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/gpu/detail/GlCompute.h"
+
 namespace engine {
 
 namespace {
-
-bool HasExtension(const char* list, const char* name) {
-  if (!list) return false;
-  size_t n = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)); p += n)
-    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-  return false;
-}
 
 std::string Hex(EGLint e) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%04x", static_cast<unsigned>(e));
   return buf;
-}
-
-EGLDisplay OpenDisplay(std::string* why) {
-  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-    EGLDisplay d =
-        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (d != EGL_NO_DISPLAY) return d;
-  }
-  // Some drivers only offer the device platform.
-  if (HasExtension(client, "EGL_EXT_platform_device") &&
-      HasExtension(client, "EGL_EXT_device_enumeration")) {
-    EGLDeviceEXT devices[8];
-    EGLint count = 0;
-    if (eglQueryDevicesEXT(8, devices, &count) && count > 0) {
-      EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr);
-      if (d != EGL_NO_DISPLAY) return d;
-    }
-  }
-  *why = "no surfaceless or device EGL platform (client extensions: " +
-         std::string(client ? client : "none") + ")";
-  return EGL_NO_DISPLAY;
 }
 
 }  // namespace
@@ -59,21 +31,21 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
     return nullptr;
   };
   std::string why;
-  EGLDisplay display = OpenDisplay(&why);
+  EGLDisplay display = glcompute::OpenHeadlessDisplay(&why);
   if (display == EGL_NO_DISPLAY) return fail(why);
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor))
     return fail("eglInitialize failed, error " + Hex(eglGetError()));
   const char* ext = eglQueryString(display, EGL_EXTENSIONS);
-  if (!HasExtension(ext, "EGL_KHR_surfaceless_context")) {
+  if (!glcompute::HasExtension(ext, "EGL_KHR_surfaceless_context")) {
     return fail("display lacks EGL_KHR_surfaceless_context");
   }
   if (!eglBindAPI(EGL_OPENGL_API)) {
     return fail("desktop OpenGL is not available through EGL");
   }
   EGLConfig config = EGL_NO_CONFIG_KHR;
-  if (!HasExtension(ext, "EGL_KHR_no_config_context") &&
-      !HasExtension(ext, "EGL_MESA_configless_context")) {
+  if (!glcompute::HasExtension(ext, "EGL_KHR_no_config_context") &&
+      !glcompute::HasExtension(ext, "EGL_MESA_configless_context")) {
     const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                            EGL_NONE};
     EGLint n = 0;
@@ -81,14 +53,19 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
       return fail("no GL-capable EGL config");
     }
   }
-  const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                          3,
-                          EGL_CONTEXT_MINOR_VERSION,
-                          3,
-                          EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                          EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                          EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
+  // 4.3 where the driver has it, so compute programs run on this context too; 3.3 otherwise.
+  EGLContext context = EGL_NO_CONTEXT;
+  for (EGLint version : {43, 33}) {
+    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                            version / 10,
+                            EGL_CONTEXT_MINOR_VERSION,
+                            version % 10,
+                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                            EGL_NONE};
+    context = eglCreateContext(display, config, EGL_NO_CONTEXT, attrs);
+    if (context != EGL_NO_CONTEXT) break;
+  }
   if (context == EGL_NO_CONTEXT) {
     EGLint e = eglGetError();
     return fail("cannot create an OpenGL 3.3 core context, error " + Hex(e));

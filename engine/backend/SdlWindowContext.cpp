@@ -17,8 +17,6 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start video");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -29,7 +27,13 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   ctx->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);
   if (!ctx->window_) return fail("cannot open a window");
-  ctx->gl_ = SDL_GL_CreateContext(ctx->window_);
+  // 4.3 where the driver has it, so compute programs run in the window's context; 3.3 otherwise.
+  for (int version : {43, 33}) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version % 10);
+    ctx->gl_ = SDL_GL_CreateContext(ctx->window_);
+    if (ctx->gl_) break;
+  }
   if (!ctx->gl_) return fail("cannot create an OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(ctx->window_, ctx->gl_);
   ctx->vsyncActive_ = false;

@@ -1,0 +1,73 @@
+#version 430
+// Bends the vertices of a straight base layout (x, y across the branch, z along it) onto a
+// branch's samples. One invocation per vertex: each walks the vertices i, i + 1024 × 64, ... so
+// a dispatch of 1024 groups bends a layout of any size.
+layout(local_size_x = 64) in;
+
+// 9 floats per sample: position xyz, rotation xyzw, distance, scale.
+layout(std430) readonly buffer SplineStruct { float splineData[]; };
+layout(std430) readonly buffer InputStruct { float inputVertices[]; };   // xyz per vertex
+layout(std430) buffer OutputStruct { float outputVertices[]; };          // xyz per vertex
+
+uniform int SplineVerticesCount;
+uniform int MeshTrim;  // 0 none, 1 left, 2 right, 3 both
+
+float Distance(int k) { return splineData[9 * k + 7]; }
+vec3 Position(int k) { return vec3(splineData[9 * k], splineData[9 * k + 1], splineData[9 * k + 2]); }
+vec4 Rotation(int k) {
+  return vec4(splineData[9 * k + 3], splineData[9 * k + 4], splineData[9 * k + 5], splineData[9 * k + 6]);
+}
+
+// The last segment k in 0 .. n - 2 whose start distance is at most z, 0 when there is none.
+// Written as a bounded for loop with breaks: a while loop with a compound condition is
+// miscompiled by some drivers.
+int Segment(int n, float z) {
+  int lo = 0;
+  int hi = n - 2;
+  if (!(Distance(0) <= z)) return 0;
+  for (int step = 0; step < 32; ++step) {
+    if (lo >= hi) break;
+    int mid = (lo + hi + 1) >> 1;
+    if (Distance(mid) <= z) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+vec3 Rotate(vec4 q, vec3 v) {
+  vec3 t = cross(q.xyz, v) * 2.0;
+  return v + t * q.w + cross(q.xyz, t);
+}
+
+void main() {
+  int n = SplineVerticesCount;
+  if (n < 2) return;
+  float len = Distance(n - 1);
+  uint count = uint(inputVertices.length() / 3);
+  uint stride = gl_NumWorkGroups.x * gl_WorkGroupSize.x;
+  for (uint i = gl_GlobalInvocationID.x; i < count; i += stride) {
+    vec3 v = vec3(inputVertices[3 * i], inputVertices[3 * i + 1], inputVertices[3 * i + 2]);
+    float z = v.z;
+    float e = 0.0;
+    if (z < 0.0 && (MeshTrim == 0 || MeshTrim == 1)) e = z;
+    if (z > len && (MeshTrim == 0 || MeshTrim == 2)) e = z - len;
+
+    int j = Segment(n, z);
+    float d0 = Distance(j);
+    float d1 = Distance(j + 1);
+    float t = d1 == d0 ? 0.0 : clamp((z - d0) / (d1 - d0), 0.0, 1.0);
+    vec3 p0 = Position(j);
+    vec3 b = p0 + (Position(j + 1) - p0) * t;
+    vec4 q0 = Rotation(j);
+    vec4 q1 = Rotation(j + 1);
+    if (dot(q0, q1) < 0.0) q1 = -q1;
+    vec4 q = q0 + (q1 - q0) * t;
+    float m = sqrt(dot(q, q));
+    q = m < 1e-30 ? vec4(0.0, 0.0, 0.0, 1.0) : q / m;
+    float s = splineData[9 * j + 8];
+    vec3 r = b + Rotate(q, vec3(v.x * s, v.y * s, e * s));
+    outputVertices[3 * i] = r.x;
+    outputVertices[3 * i + 1] = r.y;
+    outputVertices[3 * i + 2] = r.z;
+  }
+}
