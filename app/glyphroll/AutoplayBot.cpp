@@ -141,7 +141,9 @@ void AutoplayBot::Update() {
   if (!ScreenRect(input->gameObject(), min, max)) return;
   Vector2 size = max - min;
   Vector2 unit = size * input->normalizedGlyphSize;
-  float unitsPerFrame = fingerSpeed / 60.0f;
+  // One pointer position per frame, so the finger keeps its speed at any frame rate.
+  const float frame = engine::Time::unscaledDeltaTime();
+  float unitsPerFrame = fingerSpeed * (frame > 0 ? frame : 1.0f / 60.0f);
   plan_ = PlanDrawing(*ball->GetGlyph(), (min + max) * 0.5f, unit, unitsPerFrame, rng_);
   ++drawings;
   lastTarget_ = ball->GetInstanceID();

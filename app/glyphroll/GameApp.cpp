@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -84,7 +85,7 @@ void GameApp::JumpToLevelOnFirstFrame(int level) {
 int GameApp::RunHeadless(int frames) {
   engine::Runtime& rt = engine::Runtime::Instance();
   for (int i = 0; i < frames && !rt.quitRequested() && !engine::Application::isQuitRequested(); ++i)
-    rt.Step(kHeadlessStep);
+    rt.Step(options_.dt);
   Shutdown();
   return 0;
 }
@@ -165,22 +166,30 @@ int GameApp::RunScreenshot(const std::string& path) {
   }
   gfx->renderer->AttachToRuntime(*context, false);
   engine::Runtime& rt = engine::Runtime::Instance();
-  constexpr int kMaxFrames = 1200;  // 20 s of game time: a level that never loads is an error
-  int frame = 0;
+  // Frame N is taken whatever N is; only the wait for loading has a limit: a level that has not
+  // loaded after 20 s of game time never will.
+  constexpr float kMaxLoadSeconds = 20;
+  const long maxLoadFrames = static_cast<long>(std::ceil(kMaxLoadSeconds / options_.dt));
+  long frame = 0;
   bool ready = false;
-  while (!rt.quitRequested() && frame < kMaxFrames) {
-    rt.Step(kHeadlessStep);
+  while (!rt.quitRequested() && (options_.framesGiven || frame < maxLoadFrames)) {
+    rt.Step(options_.dt);
     ++frame;
-    if (options_.framesGiven ? frame >= options_.frames : FullyLoaded(frame)) {
+    if (options_.framesGiven ? frame >= options_.frames : FullyLoaded(static_cast<int>(frame))) {
       ready = true;
       break;
     }
   }
   gfx->renderer->DetachFromRuntime();
   int code = 0;
-  if (!ready) {
+  if (!ready && options_.framesGiven) {
+    engine::Log::Error("glyphroll: the game quit at frame " + std::to_string(frame) +
+                       ", before frame " + std::to_string(options_.frames));
+    code = 1;
+  } else if (!ready) {
     engine::Log::Error("glyphroll: the scene did not finish loading within " +
-                       std::to_string(kMaxFrames) + " frames");
+                       std::to_string(maxLoadFrames) + " frames (" +
+                       std::to_string(static_cast<int>(kMaxLoadSeconds)) + " s)");
     code = 1;
   } else if (!context->ReadPixels().WritePng(path, &error)) {
     engine::Log::Error("glyphroll: " + error);

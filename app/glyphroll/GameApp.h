@@ -1,8 +1,8 @@
 #pragma once
 // The game program around the engine runtime: sets up the services, registers the components,
-// opens the first scene and runs frames. Headless runs step a fixed 1/60 s; the window loop
-// goes beside RunHeadless and shares Start and Shutdown.
-// Depends on: engine (core, scene, services), game.
+// opens the first scene and runs frames. Headless runs step a fixed frame length (--dt); the window
+// loop goes beside RunHeadless and shares Start and Shutdown. Depends on: engine (core, scene,
+// services), game.
 #include <string>
 
 #include "GameOptions.h"
@@ -17,8 +17,8 @@ class GameApp {
   // Data directory, log, scene loader, components, build list, first scene, and the --level
   // jump. Returns an error message, empty on success.
   std::string Start();
-  // Runs `frames` frames of 1/60 s (fewer if the game asks to quit), then Shutdown. Returns the
-  // exit code.
+  // Runs `frames` frames of --dt seconds (fewer if the game asks to quit), then Shutdown. Returns
+  // the exit code.
   int RunHeadless(int frames);
   // Opens the window and runs frames of real time until it is closed, then Shutdown.
   int RunWindow();
@@ -29,7 +29,7 @@ class GameApp {
   // the quit hooks (preferences), then every scene is closed. Safe to call twice.
   void Shutdown();
 
-  static constexpr float kHeadlessStep = 1.0f / 60.0f;  // seconds
+  static constexpr float kHeadlessStep = 1.0f / 60.0f;  // default frame length, seconds
 
  private:
   void JumpToLevelOnFirstFrame(int level);

@@ -10,6 +10,15 @@ bool ParseInt(const std::string& text, int* out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// Shorter frames only burn time; longer ones are no frame rate a player would meet.
+constexpr float kMinDt = 0.001f, kMaxDt = 1.0f;  // seconds
+
+bool ParseFloat(const std::string& text, float* out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
 }  // namespace
 
 std::string GameUsage() {
@@ -17,7 +26,9 @@ std::string GameUsage() {
          "Opens the game in a window (mouse or touch). Esc pauses, F1 shows the debug overlay.\n"
          "  --window WxH    window size (default 1280x720); also the --screenshot size\n"
          "  --fullscreen    fill the screen\n"
-         "  --headless      run without a window, in fixed steps of 1/60 s\n"
+         "  --headless      run without a window, in fixed steps of --dt\n"
+         "  --dt SECONDS    frame length of --headless and --screenshot (default 0.016667; 0.001 "
+         "to 1)\n"
          "  --frames N      number of headless frames (default 600); with --screenshot, the frame "
          "to take\n"
          "  --screenshot F  render offscreen (no display needed), write frame as PNG file F and "
@@ -49,6 +60,10 @@ std::string ParseGameOptions(const std::vector<std::string>& args, GameOptions* 
       if (!ParseInt(v, &out->frames) || out->frames < 0)
         return "--frames expects a count of frames, got \"" + v + "\"";
       out->framesGiven = true;
+    } else if (a == "--dt") {
+      if (!(err = value(&v)).empty()) return err;
+      if (!ParseFloat(v, &out->dt) || !(out->dt >= kMinDt && out->dt <= kMaxDt))
+        return "--dt expects a frame length in seconds from 0.001 to 1, got \"" + v + "\"";
     } else if (a == "--window") {
       if (!(err = value(&v)).empty()) return err;
       size_t x = v.find('x');

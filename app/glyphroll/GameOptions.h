@@ -6,8 +6,9 @@
 
 struct GameOptions {
   bool headless = false;
-  int frames = 600;                // headless frames of 1/60 s
+  int frames = 600;                // headless frames of `dt` seconds
   bool framesGiven = false;        // --frames was on the command line
+  float dt = 1.0f / 60.0f;         // frame length of --headless and --screenshot, seconds
   int width = 1280, height = 720;  // window or screenshot size
   bool fullscreen = false;
   std::string screenshot;    // write a PNG of an offscreen frame here and quit

@@ -25,6 +25,9 @@ using Orvane::GlyphRecognition::GlyphPtr;
 namespace {
 constexpr int kTrackBranch = 0;
 constexpr float kLossMargin = 1.0f;  // the level is lost this close to the track's end
+// Balls rolling together drift apart by float rounding; only a gap wider than this share of
+// ballRadius (a destroyed ball's) halts the balls ahead.
+constexpr float kGapSlack = 1.01f;
 }  // namespace
 
 void MoveBalls::OnEnable() {
@@ -82,8 +85,18 @@ void MoveBalls::Update() {
 void MoveBalls::CreateNewBall() {
   GlyphBall* last = ballList.empty() ? nullptr : ballList.back().get();
   if (last && last->distance < ballRadius) return;
+  const float overshoot = last ? last->distance - ballRadius : 0.0f;
   DealBall();
   ++ballsSpawnedTotal;
+  // A last ball that passed ballRadius inside this frame did so some time ago; the new ball has
+  // rolled since then. Dealt at 0 instead, it would open a gap wider than ballRadius that halts
+  // the balls ahead for a frame, so long frames would slow the whole chain down. (A last ball
+  // farther on, past a gap, is waited for as always.)
+  GlyphBall* dealt = ballList.empty() ? nullptr : ballList.back().get();
+  if (!dealt || dealt == last || overshoot <= 0 ||
+      overshoot > pathSpeed * engine::Time::deltaTime())
+    return;
+  dealt->distance = overshoot;
 }
 
 void MoveBalls::DealBall() {
@@ -135,7 +148,7 @@ void MoveBalls::MoveAllBallsAlongPath() {
   // to close.
   size_t k = 0;
   for (size_t i = 1; i < ballList.size(); ++i)
-    if (ballList[i - 1]->distance - ballList[i]->distance > ballRadius) k = i;
+    if (ballList[i - 1]->distance - ballList[i]->distance > ballRadius * kGapSlack) k = i;
   for (size_t i = k; i < ballList.size(); ++i) MoveGlyphBall(*ballList[i]);
 
   if (wizard) wizard->LookAt(ballList.front()->transform()->position());

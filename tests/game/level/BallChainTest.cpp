@@ -29,10 +29,13 @@ TEST_F(ChainTest, PositionInterpolatesTheSampledTrackByDistance) {
     Vector3 expected;
   } cases[] = {
       {-1.0f, {0, 0, 0}},  // before the start: clamped onto the first vertex
-      {0.0f, {0, 0, 0}},  {0.5f, {0.5f, 0, 0}}, {2.0f, {2, 0, 0}},
-      {3.0f, {2, 1, 0}},  {4.0f, {2, 2, 0}},  // on the zero-length last segment: no division by its
-                                              // length
-      {9.0f, {2, 2, 0}},                      // past the end the ball rests on the last vertex
+      {0.0f, {0, 0, 0}},
+      {0.5f, {0.5f, 0, 0}},
+      {2.0f, {2, 0, 0}},
+      {3.0f, {2, 1, 0}},
+      {4.0f, {2, 2, 0}},  // on the zero-length last segment: no division by its
+                          // length
+      {9.0f, {2, 2, 0}},  // past the end the ball rests on the last vertex
   };
   for (const Case& c : cases) {
     Vector3 p = MoveBalls::PositionAtDistance(b, c.d);
@@ -102,7 +105,8 @@ TEST_F(ChainPlay, BallsAheadOfAGapWaitUntilItCloses) {
   ASSERT_GT(before[1] - before[2], chain->ballRadius);
 
   int frames = 0;
-  while (chain->ballList[1]->distance - chain->ballList[2]->distance > chain->ballRadius) {
+  // Closed once it is within rounding (1%) of ballRadius.
+  while (chain->ballList[1]->distance - chain->ballList[2]->distance > chain->ballRadius * 1.01f) {
     Step();
     ++frames;
     ASSERT_LT(frames, 200);
