@@ -68,7 +68,8 @@ Vector3 Extrude::ExtrusionAxis() const {
 void Extrude::DrawMesh_Branches() {
   Tarnwick::BendaraData* data = BendaraData();
   if (!data) return;
-  std::vector<std::unique_ptr<engine::Mesh>> parts;  // one copy per branch: the next build reuses ours
+  std::vector<std::unique_ptr<engine::Mesh>>
+      parts;  // one copy per branch: the next build reuses ours
   std::vector<engine::CombineInstance> combine;
   if (Rings >= 0) {
     warnedRings_ = false;

@@ -5,6 +5,7 @@
 #include "spline_meshes/DeformedMesh.h"
 #include "spline_meshes/Extrude.h"
 #include "spline_meshes/PlaneMesh.h"
+#include "spline_meshes/RebuildOnResample.h"
 #include "spline_meshes/TemplateEnums.h"
 #include "spline_meshes/TubeMesh.h"
 
@@ -18,6 +19,7 @@ void RegisterSplineMeshComponents() {
   engine::ComponentRegistry::Register<PlaneMesh>("PlaneMesh");
   engine::ComponentRegistry::Register<TubeMesh>("TubeMesh");
   engine::ComponentRegistry::Register<Extrude>("Extrude");
+  engine::ComponentRegistry::Register<RebuildOnResample>("RebuildOnResample");
   RegisterTemplateEnumNames();
   engine::ComponentRegistry::Register<DeformedMesh>("DeformedMesh");
 }

@@ -1,5 +1,6 @@
 #include "spline_meshes/TubeMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -58,8 +59,15 @@ void TubeMesh::DrawMesh_Branches() {
                               std::to_string(Segments) +
                               "; a tube needs at least 1, nothing is built");
   }
-  auto mesh = std::make_unique<engine::Mesh>(AssetName.empty() ? "TubeMesh" : AssetName);
-  mesh->CombineMeshes(combine, true, false);
+  std::unique_ptr<engine::Mesh> mesh;
+  if (parts.size() == 1 && parts[0]) {
+    // One tube merged with nothing is that tube: spare the copy.
+    mesh = std::move(parts[0]);
+  } else {
+    mesh = std::make_unique<engine::Mesh>();
+    mesh->CombineMeshes(combine, true, false);
+  }
+  mesh->name = AssetName.empty() ? "TubeMesh" : AssetName;
   if (TwoSided == Switch::On) FacesSettings::TwoSided(mesh.get());
   if (FlipFaces == Switch::On) FacesSettings::FlipFaces(mesh.get());
   if (Mesh) Mesh->SetOwnedMesh(std::move(mesh));
@@ -86,6 +94,7 @@ std::unique_ptr<engine::Mesh> TubeMesh::DrawMesh(const Branch& branch) {
   // close on exactly the values the angle formula gives.
   cos_.resize(ring);
   sin_.resize(ring);
+  uvTurn_ = BendaraAPI::Vector2_Rotate_Around_Pivot({1, 0}, UVRotation);  // exactly (cos, sin)
   for (int j = 0; j <= s; ++j) {
     float radians = (static_cast<float>(j) * 360.0f) / static_cast<float>(s) * 0.017453292f;
     cos_[static_cast<size_t>(j)] = std::cos(radians);
@@ -107,7 +116,20 @@ std::unique_ptr<engine::Mesh> TubeMesh::DrawMesh(const Branch& branch) {
   int position = 0;
   for (int i = 0; i < vertexCount - (s + 1); ++i)
     if (i % (s + 1) != 0) position = Triangles(i, position);
-  return CreateMesh();
+  std::unique_ptr<engine::Mesh> mesh = CreateMesh();
+  // The box around the tube, here where the positions are at hand (inlined comparisons: a
+  // rebuild must stay cheap enough for every frame of a drag).
+  if (!_Data.Vertices.empty()) {
+    Vector3 lo = _Data.Vertices[0], hi = lo;
+    for (const Vector3& v : _Data.Vertices) {
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    engine::Bounds box;
+    box.SetMinMax(lo, hi);
+    mesh->SetBounds(box);
+  }
+  return mesh;
 }
 
 void TubeMesh::Vertices(const Branch& branch, int outputIndex, int _bIndex, Quaternion rot, int i) {
@@ -139,7 +161,9 @@ void TubeMesh::Uvs(const Branch& branch, int t, int _bIndex, int i) {
       length == 0.0f
           ? 0.0f
           : engine::Mathf::Clamp01(branch.VerticesDistance[static_cast<size_t>(_bIndex)] / length);
-  _Data.Uvs[static_cast<size_t>(t)] = BendaraAPI::Vector2_Rotate_Around_Pivot({u, v}, UVRotation);
+  // The rotation of Vector2_Rotate_Around_Pivot, its cosine and sine taken once per build.
+  _Data.Uvs[static_cast<size_t>(t)] = {u * uvTurn_.x - v * uvTurn_.y,
+                                       u * uvTurn_.y + v * uvTurn_.x};
 }
 
 int TubeMesh::Triangles(int n, int u) {
@@ -159,7 +183,7 @@ std::unique_ptr<engine::Mesh> TubeMesh::CreateMesh() {
   mesh->SetVertices(_Data.Vertices);
   mesh->SetNormals(_Data.Normals);
   mesh->SetTangents(_Data.Tangents);
-  mesh->SetTriangles(_Data.Triangles);
+  mesh->SetTriangles(_Data.Triangles, 0, false);
   mesh->SetUVs(_Data.Uvs);
   return mesh;
 }

@@ -55,6 +55,8 @@ class TubeMesh : public engine::Behaviour {
   void DrawMesh_Branches();
   // The tube of one branch; none with fewer than one segment.
   std::unique_ptr<engine::Mesh> DrawMesh(const Branch& branch);
+  // The steps of DrawMesh: each writes one entry of _Data as DrawMesh sized it, with the pose of
+  // this object DrawMesh took.
   void Vertices(const Branch& branch, int outputIndex, int _bIndex, engine::Quaternion rot, int i);
   void Tangents(const Branch& branch, int outputIndex, int _bIndex);
   // Needs the position at outputIndex already written.
@@ -85,6 +87,7 @@ class TubeMesh : public engine::Behaviour {
   engine::Matrix4x4 toLocal_, toWorld_;
   engine::Quaternion toLocalRotation_;
   std::vector<float> cos_, sin_;
+  engine::Vector2 uvTurn_{1, 0};  // cosine and sine of UVRotation
   bool warnedSegments_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "EngineTypes.h"
 
 #include "GalleryController.h"
+#include "SplineMeshesController.h"
+#include "SplineNodeDragger.h"
 
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -15,4 +17,6 @@ void RegisterEngineTypesUsedByTheGame() {
   engine::RegisterRenderComponents();
   Tarnwick::RegisterSplineMeshComponents();
   RegisterGalleryController();
+  RegisterSplineMeshesController();
+  RegisterSplineNodeDragger();
 }

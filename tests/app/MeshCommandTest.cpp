@@ -13,7 +13,8 @@
 
 namespace {
 
-const std::string kTwoNodes = std::string(GLYPHROLL_TEST_DATA_DIR) + "/../splines/data/two_nodes.txt";
+const std::string kTwoNodes =
+    std::string(GLYPHROLL_TEST_DATA_DIR) + "/../splines/data/two_nodes.txt";
 
 class MeshCommand : public ::testing::Test {
  protected:
@@ -62,7 +63,8 @@ TEST_F(MeshCommand, RefusesIncompleteOrBadArguments) {
       {{"--tube", "0.2,4", "--obj", "x.obj"}, "spline file"},
       {{"f.txt", "--obj", "x.obj"}, "one of --plane, --tube, --extrude"},
       {{"f.txt", "--tube", "0.2,4"}, "--obj"},
-      {{"f.txt", "--tube", "0.2,4", "--plane", "1", "--obj", "x.obj"}, "not both --tube and --plane"},
+      {{"f.txt", "--tube", "0.2,4", "--plane", "1", "--obj", "x.obj"},
+       "not both --tube and --plane"},
       {{"f.txt", "--tube", "0.2,0", "--obj", "x.obj"}, "at least 1 segment"},
       {{"f.txt", "--tube", "0.2", "--obj", "x.obj"}, "RADIUS,SEGMENTS"},
       {{"f.txt", "--plane", "0", "--obj", "x.obj"}, "other than 0"},

@@ -33,19 +33,24 @@ class GalleryWorld : public HeadlessWorld {
 
   // Loads the gallery on a screen of `size` pixels; empty on success.
   std::string Open(Vector2 size) {
+    if (std::string err = OpenScene(kScene, size); !err.empty()) return err;
+    controller = engine::FindObjectOfType<GalleryController>();
+    return controller ? std::string() : std::string("the gallery has no GalleryController");
+  }
+  // Loads any scene the same way and runs its first frame; empty on success.
+  std::string OpenScene(const char* path, Vector2 size) {
     screen = size;
     engine::Input::SetScreenSize(size);
     RegisterEngineTypesUsedByTheGame();
     engine::SceneFile::Install();
-    std::string err = engine::SceneManager::LoadSceneNow(kScene);
+    std::string err = engine::SceneManager::LoadSceneNow(path);
     if (!err.empty()) return err;
     touch.SetSizes(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.x),
                    static_cast<int>(size.y));
     engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,
                                         [this] { Feed(); });
     Step();
-    controller = engine::FindObjectOfType<GalleryController>();
-    return controller ? std::string() : std::string("the gallery has no GalleryController");
+    return {};
   }
   void TearDown() override {
     engine::Tween::KillAll();
