@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "spline_meshes/SMDAPI.h"
 #include "splines/BendaraAPI.h"
+#include "splines/DistanceDataClass.h"
 #include "splines/SplineCreationClass.h"
 
 namespace Tarnwick {
@@ -75,26 +76,6 @@ void MergeCopies(engine::Mesh& out, const std::vector<LayerCombineInstance>& rec
     at += count;
   }
   if (flipped) out.SetTriangles(std::move(triangles), 0);
-}
-
-// TEMPORARY until the library's distance query lands.
-struct BranchPoint {
-  int Index;
-  Vector3 Position;
-  Quaternion Rotation;
-};
-BranchPoint PointAt(const Branch& b, float z) {
-  int n = static_cast<int>(b.Vertices.size());
-  int i = 0;
-  for (int k = n - 2; k >= 0; --k)
-    if (z >= b.VerticesDistance[k]) {
-      i = k;
-      break;
-    }
-  float d0 = b.VerticesDistance[i], d1 = b.VerticesDistance[i + 1];
-  float s = d0 == d1 ? 0.0f : engine::Mathf::Clamp01((z - d0) / (d1 - d0));
-  return {i, b.Vertices[i] + (b.Vertices[i + 1] - b.Vertices[i]) * s,
-          Quaternion::Lerp(b.VerticesRotation[i], b.VerticesRotation[i + 1], s)};
 }
 
 }  // namespace
@@ -393,7 +374,8 @@ engine::Mesh* DeformedMesh::Update_TemplateMesh_Alignement(TemplateMesh& tm, int
   if (!tm.Template || !branch || branch->Vertices.size() < 2) return &output;
   const int n = CopyCount(tm, branch->Length);
   Layout(tm, n, [&](int c, Transform& parent) {
-    const BranchPoint at = PointAt(*branch, tm.Placement + tm.Spacing * static_cast<float>(c));
+    const DistanceData at = DistanceDataClass::DataExtraction(
+        *branch, tm.Placement + tm.Spacing * static_cast<float>(c));
     parent.SetPosition(at.Position);
     parent.SetRotation(at.Rotation);
     const size_t k = static_cast<size_t>(std::max(at.Index, 0));

@@ -1,6 +1,9 @@
 #include "spline_meshes/MeshDeformationJob.h"
 
 #include <algorithm>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace Tarnwick {
 
@@ -11,8 +14,8 @@ SegmentSearch::SegmentSearch(std::span<const SplineData> samples) {
   start_.assign(1, 0);
   if (count_ < 2) return;
   const float length = distances_.back();
-  // About two buckets per sample: most lookups land on their segment or the one after.
-  buckets_ = std::max(1, 2 * (count_ - 1));
+  // Four buckets per segment: most lookups land on their segment or the one before it.
+  buckets_ = std::max(1, 4 * (count_ - 1));
   bucketsPerUnit_ =
       length > 0.0f && std::isfinite(length) ? static_cast<float>(buckets_) / length : 0.0f;
   maxBucket_ = static_cast<float>(buckets_);
@@ -24,6 +27,111 @@ SegmentSearch::SegmentSearch(std::span<const SplineData> samples) {
     while (k < last && distances_[k + 1] <= z) ++k;
     start_[static_cast<size_t>(b)] = k;
   }
+}
+
+void MeshDeformationJob::Prepare() {
+  search_ = SegmentSearch(splineData);
+  frames_.clear();
+  const size_t n = splineData.size();
+  if (n < 2) return;
+  frames_.reserve(n - 1);
+  for (size_t k = 0; k + 1 < n; ++k) frames_.push_back(FrameOf(splineData[k], splineData[k + 1]));
+  length_ = splineData[n - 1].distance;
+}
+
+#if defined(__SSE__)
+namespace {
+
+// Four vertices at once, lane by lane the same arithmetic as BendVertex. A short block repeats
+// its last vertex in the spare lanes and writes only its own.
+void BendBlock(const InputIjob* in, engine::Vector3* out, int count, const SegmentSearch& search,
+               const SegmentFrame* frames, float length, MeshTrim trim) {
+  alignas(16) float x[4], y[4], z[4];
+  const float* f[4];
+  for (int l = 0; l < 4; ++l) {
+    const engine::Vector3 v = in[l < count ? l : count - 1].vertex;
+    x[l] = v.x, y[l] = v.y, z[l] = v.z;
+    f[l] = &frames[search.Find(v.z)].distance;
+  }
+  __m128 d0 = _mm_load_ps(f[0]), pu = _mm_load_ps(f[1]), sx = _mm_load_ps(f[2]),
+         sy = _mm_load_ps(f[3]);
+  _MM_TRANSPOSE4_PS(d0, pu, sx, sy);
+  __m128 sz = _mm_load_ps(f[0] + 4), tx = _mm_load_ps(f[1] + 4), ty = _mm_load_ps(f[2] + 4),
+         tz = _mm_load_ps(f[3] + 4);
+  _MM_TRANSPOSE4_PS(sz, tx, ty, tz);
+  __m128 qx = _mm_load_ps(f[0] + 8), qy = _mm_load_ps(f[1] + 8), qz = _mm_load_ps(f[2] + 8),
+         qw = _mm_load_ps(f[3] + 8);
+  _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
+  __m128 ux = _mm_load_ps(f[0] + 12), uy = _mm_load_ps(f[1] + 12), uz = _mm_load_ps(f[2] + 12),
+         uw = _mm_load_ps(f[3] + 12);
+  _MM_TRANSPOSE4_PS(ux, uy, uz, uw);
+  const __m128 scale = _mm_setr_ps(f[0][16], f[1][16], f[2][16], f[3][16]);
+  const __m128 X = _mm_load_ps(x), Y = _mm_load_ps(y), Z = _mm_load_ps(z);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), L = _mm_set1_ps(length);
+
+  const bool keepLeft = trim == MeshTrim::None || trim == MeshTrim::Left;
+  const bool keepRight = trim == MeshTrim::None || trim == MeshTrim::Right;
+  __m128 e = zero;
+  if (keepLeft) e = _mm_and_ps(_mm_cmplt_ps(Z, zero), Z);
+  if (keepRight) e = _mm_or_ps(e, _mm_and_ps(_mm_cmpgt_ps(Z, L), _mm_sub_ps(Z, L)));
+
+  const __m128 t = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(Z, d0), pu), zero), one);
+  const __m128 px = _mm_add_ps(sx, _mm_mul_ps(tx, t));
+  const __m128 py = _mm_add_ps(sy, _mm_mul_ps(ty, t));
+  const __m128 pz = _mm_add_ps(sz, _mm_mul_ps(tz, t));
+  qx = _mm_add_ps(qx, _mm_mul_ps(ux, t));
+  qy = _mm_add_ps(qy, _mm_mul_ps(uy, t));
+  qz = _mm_add_ps(qz, _mm_mul_ps(uz, t));
+  qw = _mm_add_ps(qw, _mm_mul_ps(uw, t));
+  const __m128 m2 =
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy)), _mm_mul_ps(qz, qz)),
+                 _mm_mul_ps(qw, qw));
+  const __m128 est = _mm_rsqrt_ps(m2);
+  const __m128 inv = _mm_mul_ps(
+      est, _mm_sub_ps(_mm_set1_ps(1.5f),
+                      _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), m2), est), est)));
+  // A zero blend has no direction: no turn.
+  const __m128 some = _mm_cmpgt_ps(m2, zero);
+  qx = _mm_and_ps(some, _mm_mul_ps(qx, inv));
+  qy = _mm_and_ps(some, _mm_mul_ps(qy, inv));
+  qz = _mm_and_ps(some, _mm_mul_ps(qz, inv));
+  qw = _mm_or_ps(_mm_and_ps(some, _mm_mul_ps(qw, inv)), _mm_andnot_ps(some, one));
+
+  // v' = v + 2w(q x v) + q x (2 q x v), v the scaled cross-section and overhang.
+  const __m128 vx = _mm_mul_ps(X, scale), vy = _mm_mul_ps(Y, scale), vz = _mm_mul_ps(e, scale);
+  const __m128 two = _mm_set1_ps(2.0f);
+  const __m128 cx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qy, vz), _mm_mul_ps(qz, vy)), two);
+  const __m128 cy = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qz, vx), _mm_mul_ps(qx, vz)), two);
+  const __m128 cz = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(qx, vy), _mm_mul_ps(qy, vx)), two);
+  const __m128 rx = _mm_add_ps(_mm_add_ps(vx, _mm_mul_ps(cx, qw)),
+                               _mm_sub_ps(_mm_mul_ps(qy, cz), _mm_mul_ps(qz, cy)));
+  const __m128 ry = _mm_add_ps(_mm_add_ps(vy, _mm_mul_ps(cy, qw)),
+                               _mm_sub_ps(_mm_mul_ps(qz, cx), _mm_mul_ps(qx, cz)));
+  const __m128 rz = _mm_add_ps(_mm_add_ps(vz, _mm_mul_ps(cz, qw)),
+                               _mm_sub_ps(_mm_mul_ps(qx, cy), _mm_mul_ps(qy, cx)));
+  _mm_store_ps(x, _mm_add_ps(px, rx));
+  _mm_store_ps(y, _mm_add_ps(py, ry));
+  _mm_store_ps(z, _mm_add_ps(pz, rz));
+  for (int l = 0; l < count; ++l) out[l] = {x[l], y[l], z[l]};
+}
+
+}  // namespace
+#endif
+
+void MeshDeformationJob::ExecuteRange(int begin, int end) const {
+  if (frames_.empty()) return;
+  const MeshTrim trim = static_cast<MeshTrim>(meshTrim);
+#if defined(__SSE__)
+  for (int i = begin; i < end; i += 4)
+    BendBlock(inputs.data() + i, outputVertices.data() + i, std::min(4, end - i), search_,
+              frames_.data(), length_, trim);
+#else
+  for (int i = begin; i < end; ++i) {
+    const engine::Vector3 v = inputs[static_cast<size_t>(i)].vertex;
+    outputVertices[static_cast<size_t>(i)] =
+        BendVertex(v, frames_[static_cast<size_t>(search_.Find(v.z))], length_, trim);
+  }
+#endif
 }
 
 }  // namespace Tarnwick

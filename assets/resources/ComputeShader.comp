@@ -19,15 +19,48 @@ vec4 Rotation(int k) {
 }
 
 // The last segment k in 0 .. n - 2 whose start distance is at most z, 0 when there is none.
-// Written as a bounded for loop with breaks: a while loop with a compound condition is
-// miscompiled by some drivers.
-int Segment(int n, float z) {
-  int lo = 0;
-  int hi = n - 2;
+// Samples lie about evenly along a branch, so the guess from z / length is at or next to the
+// answer: galloping away from it brackets the answer in a step or two (a few more where the
+// sampling is uneven), and a binary search inside the bracket makes it exact. Every loop is a
+// bounded for loop with breaks: a while loop with a compound condition is miscompiled by some
+// drivers.
+int Segment(int n, float z, float len) {
   if (!(Distance(0) <= z)) return 0;
-  for (int step = 0; step < 32; ++step) {
+  int last = n - 2;
+  int k = 0;
+  if (len > 0.0) k = int(min(z / len, 1.0) * float(n - 1));
+  k = clamp(k, 0, last);
+  int lo = 0;     // Distance(lo) <= z
+  int hi = last;  // the answer is at most hi
+  int step = 1;
+  if (Distance(k) <= z) {
+    lo = k;
+    for (int i = 0; i < 32; ++i) {
+      int probe = lo + step;
+      if (probe > last) break;
+      if (!(Distance(probe) <= z)) {
+        hi = probe - 1;
+        break;
+      }
+      lo = probe;
+      step *= 2;
+    }
+  } else {
+    hi = k - 1;
+    for (int i = 0; i < 32; ++i) {
+      int probe = hi - step + 1;
+      if (probe <= 0) break;
+      if (Distance(probe) <= z) {
+        lo = probe;
+        break;
+      }
+      hi = probe - 1;
+      step *= 2;
+    }
+  }
+  for (int i = 0; i < 32; ++i) {
     if (lo >= hi) break;
-    int mid = (lo + hi + 1) >> 1;
+    int mid = (lo + hi + 1) / 2;
     if (Distance(mid) <= z) lo = mid;
     else hi = mid - 1;
   }
@@ -52,7 +85,7 @@ void main() {
     if (z < 0.0 && (MeshTrim == 0 || MeshTrim == 1)) e = z;
     if (z > len && (MeshTrim == 0 || MeshTrim == 2)) e = z - len;
 
-    int j = Segment(n, z);
+    int j = Segment(n, z, len);
     float d0 = Distance(j);
     float d1 = Distance(j + 1);
     float t = d1 == d0 ? 0.0 : clamp((z - d0) / (d1 - d0), 0.0, 1.0);

@@ -15,6 +15,7 @@
 #include "spline_meshes/DeformedMesh.h"
 #include "spline_meshes/SMDAPI.h"
 #include "splines/Bendara.h"
+#include "splines/DistanceDataClass.h"
 #include "tests/engine/HeadlessWorld.h"
 
 class DeformWorld : public HeadlessWorld {
@@ -114,6 +115,17 @@ class DeformWorld : public HeadlessWorld {
                  q0.w + (q1.w - q0.w) * t};
     const float s = b.VerticesScale[j];
     return p + q.normalized() * Vector3{v.x * s, v.y * s, e * s};
+  }
+
+  // The main-thread loop as the library's distance query gives it, vertex by vertex.
+  static Vector3 ThroughDistanceQuery(const Branch& b, Vector3 v, MeshTrim trim) {
+    const float L = b.VerticesDistance.back();
+    float e = 0;
+    if (v.z < 0 && (trim == MeshTrim::None || trim == MeshTrim::Left)) e = v.z;
+    if (v.z > L && (trim == MeshTrim::None || trim == MeshTrim::Right)) e = v.z - L;
+    const Tarnwick::DistanceData at = Tarnwick::DistanceDataClass::DataExtraction(b, v.z);
+    const float s = b.VerticesScale[at.Index];
+    return at.Position + at.Rotation * Vector3{v.x * s, v.y * s, e * s};
   }
 
   // A winding branch of n samples with turning, tilting rotations, varied scales and some

@@ -137,7 +137,9 @@ TEST_F(DeformationBackends, AgreeOnRandomBranchesAndLayouts) {
       const Vector3 ref = Reference(branch, setup->BaseMeshData.Vertices[i], trim);
       // Relative to the size of the numbers involved (positions reach a few hundred units).
       const float tol = 1e-5f * std::max(1.0f, ref.magnitude());
-      if ((single[i] - ref).magnitude() > tol || (gpu[i] - ref).magnitude() > tol) {
+      const Vector3 query = ThroughDistanceQuery(branch, setup->BaseMeshData.Vertices[i], trim);
+      if ((single[i] - ref).magnitude() > tol || (gpu[i] - ref).magnitude() > tol ||
+          (single[i] - query).magnitude() > tol) {
         ++bad;
         ADD_FAILURE() << what << ": vertex " << i << " z " << setup->BaseMeshData.Vertices[i].z
                       << " reference (" << ref.x << ", " << ref.y << ", " << ref.z << ") single ("
