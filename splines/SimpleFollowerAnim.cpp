@@ -346,8 +346,8 @@ void SimpleFollowerAnim::SetFollower_BranchKey(BendaraData& bendaraData, const N
     // Round the loop: the end of the closing segment is the start again.
     follower.Distance = SameNode(next->FirstNode(), node) ? length - o : o;
   } else {
-    // Turn back, carrying what went past the end back along the branch, so where the follower is
-    // does not depend on the frame length.
+    // A dead end: turn back, carrying what went past the end back along the branch, so where
+    // the follower is does not depend on the frame length.
     follower.Reverse = !follower.Reverse;
     follower.Distance = follower.Reverse ? length - o : o;
   }

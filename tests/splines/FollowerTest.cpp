@@ -34,8 +34,9 @@ TEST_F(FollowerWorld, AutomaticFollowerGoesToTheEndAndBackWhateverTheFrameLength
       Run(f, c.at - elapsed, dt);
       elapsed = c.at;
       EXPECT_NEAR(f.Distance, c.distance, 1e-3f) << "dt " << dt << " at " << c.at << " s";
-      if (c.reverse >= 0)
+      if (c.reverse >= 0) {
         EXPECT_EQ(f.Reverse, c.reverse == 1) << "dt " << dt << " at " << c.at << " s";
+      }
     }
     // The object shows the placement of the step's start, on the branch.
     EXPECT_NEAR(f.FollowerGO->transform()->position().x, f.DistanceData.Position.x, 1e-5f);
@@ -152,7 +153,7 @@ TEST_F(ForkWorld, WithoutCandidatesTheFollowerTurnsBack) {
   EXPECT_EQ(f._BranchKey, stem);
   EXPECT_TRUE(f.Reverse) << "entered the stem by its end";
 
-  // A dead end turns the follower back, the overshoot carried back.
+  // A dead end turns the follower back, what went past the end carried back.
   Follower g = MakeFollower(right);
   g.Distance = BranchAt(right).Length - 0.05f;
   Anim::Follow(*data, g, 0.1f);
