@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/spine/GameManager.h"
 #include "splines/Bendara.h"
+#include "splines/SimpleFollowersClass.h"
 
 void AppControls::Awake() {
   // The overlay's frame-time label, on a canvas of its own above everything else.
@@ -48,6 +49,8 @@ void AppControls::Update() {
 
   for (auto* spline : engine::FindObjectsOfType<Tarnwick::Bendara>())
     spline->OnDrawGizmosSelected();
+  for (auto* followers : engine::FindObjectsOfType<Tarnwick::SimpleFollowersClass>())
+    followers->OnDrawGizmosSelected();
   float ms = engine::Time::unscaledDeltaTime() * 1000.0f;
   smoothedMs_ = smoothedMs_ == 0 ? ms : smoothedMs_ * 0.95f + ms * 0.05f;
   char line[96];

@@ -26,6 +26,7 @@
 #include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/drawing/GlyphRecorder.h"
 #include "splines/SplineComponents.h"
+#include "splines/samples/SplineSampleComponents.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
@@ -38,6 +39,7 @@ std::string GameApp::Start() {
   RegisterEngineTypesUsedByTheGame();
   Orvane::GlyphRecognition::RegisterGlyphComponents();
   Tarnwick::RegisterSplineComponents();
+  Tarnwick::RegisterSplineSampleComponents();
   RegisterGameComponents();
   engine::SceneFile::Install();
 

@@ -1,0 +1,45 @@
+#pragma once
+// Sample: builds a small forked network in code with the building operations, at start. Two
+// paths leave a fork at n2 and meet again at n4. For a demo scene it can also put a follower and
+// a keyboard train on the network (the objects named below).
+// Depends on: splines.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "splines/Bendara.h"
+
+namespace Tarnwick {
+
+class KeyboardUI;
+
+class APITest : public engine::Behaviour {
+ public:
+  // (scene, optional) an object that rides the network as a random follower.
+  engine::Ref<engine::GameObject> RandomFollower;
+  float RandomFollowerSpeed = 12;  // units per second at vertex speed 100
+  // (scene, optional) wagons of a keyboard train on branch 0, the last one leading.
+  std::vector<engine::Ref<engine::GameObject>> TrainWagons;
+  float TrainSpeed = 14;        // units per second at vertex speed 100
+  float TrainWagonSpacing = 4;  // drawing units between wagons
+  // (scene, optional) shows the keys of the network's keyboard train.
+  engine::Ref<Tarnwick::KeyboardUI> KeyboardKeys;
+
+  void Start() override;
+  // The network's data once built, or null.
+  Tarnwick::BendaraData* Network() const;
+
+  template <class Archive> void Reflect(Archive& a) {
+    a("RandomFollower", RandomFollower);
+    a("RandomFollowerSpeed", RandomFollowerSpeed);
+    a("TrainWagons", TrainWagons);
+    a("TrainSpeed", TrainSpeed);
+    a("TrainWagonSpacing", TrainWagonSpacing);
+    a("KeyboardKeys", KeyboardKeys);
+  }
+
+ private:
+  engine::Ref<Tarnwick::Bendara> network_;
+};
+
+}  // namespace Tarnwick
