@@ -35,6 +35,11 @@ GameApp::~GameApp() { Shutdown(); }
 std::string GameApp::Start() {
   started_ = true;
   if (!options_.dataDir.empty()) engine::Application::SetPersistentDataPath(options_.dataDir);
+  // The one report of a data directory that cannot be used; the game goes on without it.
+  if (std::string why; !engine::Application::persistentDataUsable(&why))
+    engine::Log::Warning("glyphroll: " + why +
+                         "; playing on without keeping progress, preferences, a log file or "
+                         "analytics (choose another folder with --data-dir)");
   engine::Log::InstallAsDebugSink();
   RegisterEngineTypesUsedByTheGame();
   Orvane::GlyphRecognition::RegisterGlyphComponents();
@@ -57,7 +62,7 @@ std::string GameApp::Start() {
     err = engine::SceneManager::LoadSceneNow(path);
   }
   if (!err.empty()) return err;
-  if (options_.level) JumpToLevelOnFirstFrame(*options_.level);
+  if (options_.level) StartAtLevel(*options_.level);
   if (!options_.recordTo.empty())
     Orvane::GlyphRecognition::GlyphRecorder::SetOutputDir(options_.recordTo);
   CreateAppObjects();
@@ -71,17 +76,13 @@ void GameApp::CreateAppObjects() {
   engine::GameObject::DontDestroyOnLoad(go);
 }
 
-void GameApp::JumpToLevelOnFirstFrame(int level) {
-  // The manager starts (and asks for the stored level's scene) in the first frame; the jump
-  // replaces that request before the frame ends, so only the chosen level's scene opens.
-  static const char kKey = 0;
-  engine::Runtime::Instance().AddHook(engine::Runtime::Phase::LateUpdate, &kKey, [level] {
-    engine::Runtime::Instance().RemoveHook(engine::Runtime::Phase::LateUpdate, &kKey);
-    if (GameManager* gm = GameManager::Instance())
-      gm->LoadLevelNumber(level);
-    else
-      engine::Log::Warning("glyphroll: --level needs the game manager; the open scene has none");
-  });
+void GameApp::StartAtLevel(int level) {
+  // The manager woke with the bootstrap scene and starts in the first frame: it opens this
+  // level instead of the stored one.
+  if (GameManager* gm = GameManager::Instance())
+    gm->levelOnStart = level;
+  else
+    engine::Log::Warning("glyphroll: --level needs the game manager; the open scene has none");
 }
 
 int GameApp::RunHeadless(int frames) {
@@ -119,6 +120,13 @@ bool FullyLoaded(int frame) {
 }  // namespace
 
 int GameApp::RunWindow() {
+  // An invisible window would run the game unseen for ever; say so and play headless instead.
+  if (std::string why = engine::SdlWindowContext::WhyNoDisplay(); !why.empty()) {
+    engine::Log::Warning("glyphroll: no display found (" + why + "): running headless for " +
+                         std::to_string(options_.frames) +
+                         " frames; pass --headless --frames N to choose, or run on a desktop");
+    return RunHeadless(options_.frames);
+  }
   engine::WindowOptions wo;
   wo.width = options_.width;
   wo.height = options_.height;

@@ -20,7 +20,8 @@ class GameApp {
   // Runs `frames` frames of --dt seconds (fewer if the game asks to quit), then Shutdown. Returns
   // the exit code.
   int RunHeadless(int frames);
-  // Opens the window and runs frames of real time until it is closed, then Shutdown.
+  // Opens the window and runs frames of real time until it is closed, then Shutdown. Without a
+  // display anyone can see it says so and runs headless instead.
   int RunWindow();
   // Renders offscreen (no display needed) and writes one frame as a PNG: frame N with
   // --frames N, else the first fully loaded frame. Returns the exit code.
@@ -32,7 +33,7 @@ class GameApp {
   static constexpr float kHeadlessStep = 1.0f / 60.0f;  // default frame length, seconds
 
  private:
-  void JumpToLevelOnFirstFrame(int level);
+  void StartAtLevel(int level);
   // The keys and the debug overlay, and the bot with --autoplay; they live for the whole run.
   void CreateAppObjects();
   class AppControls* controls_ = nullptr;

@@ -49,6 +49,24 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   return ctx;
 }
 
+std::string SdlWindowContext::WhyNoDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return std::string("no video driver starts (") + SDL_GetError() + ")";
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver != "offscreen" && driver != "dummy") return {};
+  // Asked for by name (tests, capture tools): the caller knows nobody is watching.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string list = asked ? asked : "";
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0) return {};
+    start = end + 1;
+  }
+  return "SDL fell back to its \"" + driver + "\" video driver, whose windows nobody sees";
+}
+
 void SdlWindowContext::AttachToRuntime() {
   DetachFromRuntime();
   Runtime::Instance().AddHook(Runtime::Phase::PollInput, this, [this] {
@@ -98,7 +116,7 @@ bool SdlWindowContext::PumpEvents() {
 
 void SdlWindowContext::Present() {
   SDL_GL_SwapWindow(window_);
-  if (!vsyncActive_ && maxFps_ > 0.0f) {
+  if (maxFps_ > 0.0f) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frame = 1.0 / static_cast<double>(maxFps_);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / freq;

@@ -1,6 +1,6 @@
 #pragma once
 // An SDL2 window with an OpenGL 3.3 core context: resizable, high-DPI aware, windowed or
-// fullscreen, presented with vsync (or paced by sleeping when the driver refuses vsync). Its
+// fullscreen, presented with vsync (or paced by sleeping when the swap does not wait). Its
 // event pump turns mouse, keyboard and touch into engine Input: touch and the mouse drive the
 // same primary pointer, and with multi-touch off only the first finger down counts.
 #include <memory>
@@ -28,13 +28,18 @@ class SdlWindowContext : public GraphicsContext {
   // An open window with a current context, or none with `error` ("sdl: ...").
   static std::unique_ptr<SdlWindowContext> Create(const WindowOptions& options,
                                                   std::string* error = nullptr);
+  // Why a window would be seen by nobody: SDL fell back to its "offscreen" or "dummy" video
+  // driver without SDL_VIDEODRIVER asking for it, or no video driver starts at all. Empty when a
+  // window can be shown.
+  static std::string WhyNoDisplay();
   ~SdlWindowContext() override;
 
   void MakeCurrent() override;
   int width() const override { return drawableW_; }
   int height() const override { return drawableH_; }
   unsigned framebuffer() const override { return 0; }
-  // Swaps, then waits out the rest of the frame when vsync isn't doing it.
+  // Swaps, then waits out the rest of the frame (1 / maxFps) when the swap returned early: vsync
+  // off, refused, or accepted by a driver that does not wait (offscreen, some virtual displays).
   void Present() override;
 
   // Reads all pending events into Input (call once per frame, before the frame's logic).

@@ -44,7 +44,10 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 void Analytics::Initialize() {
   if (g_initialized) return;
   g_initialized = true;
-  Log::Info("analytics: initialised, events go to " + filePath());
+  if (Application::persistentDataUsable())
+    Log::Info("analytics: initialised, events go to " + filePath());
+  else
+    Log::Info("analytics: initialised, events go to the log only (no usable data directory)");
 }
 
 bool Analytics::IsInitialized() { return g_initialized; }
@@ -62,6 +65,10 @@ bool Analytics::NewProgressionEvent(ProgressionStatus status, const std::string&
                                   {"name", name},
                                   {"time", UtcTimestamp()}};
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!Application::persistentDataUsable()) {
+    Log::Info("analytics: " + line);
+    return true;
+  }
   std::string path = filePath();
   std::FILE* f = std::fopen(path.c_str(), "a");
   bool ok = f && std::fprintf(f, "%s\n", line.c_str()) >= 0;

@@ -1,7 +1,10 @@
 #include "engine/services/Application.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -17,7 +20,9 @@ namespace {
 
 std::mutex g_pathMutex;
 std::string g_overridePath;
-std::string g_createdPath;  // the last path known to exist as a directory
+std::string g_checkedPath;  // the path last looked at, and what was found
+bool g_checkedUsable = false;
+std::string g_checkedWhy;
 
 std::mutex g_hookMutex;
 std::vector<std::pair<int, std::function<void()>>> g_quitHooks;
@@ -53,34 +58,60 @@ std::string ChosenPath() {
 
 namespace detail {
 
-std::string EnsurePersistentDataPath(std::string* error) {
+DataPathState EnsurePersistentDataPath() {
   std::lock_guard lock(g_pathMutex);
-  std::string path = ChosenPath();
-  if (path == g_createdPath) return path;
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (!ec && std::filesystem::is_directory(path, ec)) {
-    g_createdPath = path;
-  } else if (error) {
-    *error = "cannot create the data directory " + path + ": " +
-             (ec ? ec.message() : std::string("not a directory"));
+  DataPathState state;
+  state.path = ChosenPath();
+  // Each path is looked at once: an unusable one is reported once and the services stop trying.
+  if (state.path == g_checkedPath) {
+    state.usable = g_checkedUsable;
+    state.why = g_checkedWhy;
+    return state;
   }
-  return path;
+  std::error_code ec;
+  std::filesystem::create_directories(state.path, ec);
+  if (ec || !std::filesystem::is_directory(state.path, ec)) {
+    state.usable = false;
+    state.why = "cannot create the data directory " + state.path + ": " +
+                (ec ? ec.message() : std::string("not a directory"));
+  } else {
+    // Writable? Root passes every permission check, other users may not.
+    const std::string probe = state.path + "/.glyphroll-write-test";
+    std::FILE* f = std::fopen(probe.c_str(), "w");
+    if (!f) {
+      state.usable = false;
+      state.why = "cannot write in the data directory " + state.path + ": " + std::strerror(errno);
+    } else {
+      std::fclose(f);
+      std::remove(probe.c_str());
+    }
+  }
+  state.firstFailure = !state.usable;
+  g_checkedPath = state.path;
+  g_checkedUsable = state.usable;
+  g_checkedWhy = state.why;
+  return state;
 }
 
 }  // namespace detail
 
 std::string Application::persistentDataPath() {
-  std::string error;
-  std::string path = detail::EnsurePersistentDataPath(&error);
-  if (!error.empty()) Log::Error(error);
-  return path;
+  detail::DataPathState state = detail::EnsurePersistentDataPath();
+  if (state.firstFailure) Log::Error(state.why);
+  return state.path;
+}
+
+bool Application::persistentDataUsable(std::string* why) {
+  detail::DataPathState state = detail::EnsurePersistentDataPath();
+  if (why) *why = state.why;
+  return state.usable;
 }
 
 void Application::SetPersistentDataPath(std::string path) {
   {
     std::lock_guard lock(g_pathMutex);
     g_overridePath = StripTrailingSeparators(std::move(path));
+    g_checkedPath.clear();  // look again, even at the same path
   }
   // The log file belongs to the data directory; reopen it there on the next line.
   Log::CloseFile();

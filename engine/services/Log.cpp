@@ -51,15 +51,19 @@ void CloseLocked(LogState& s) {
 
 void OpenLocked(LogState& s) {
   if (s.file || s.openFailed) return;
-  std::string error;
-  std::string dir = detail::EnsurePersistentDataPath(&error);
-  std::string path = dir + "/" + kLogFileName;
-  if (error.empty()) s.file = std::fopen(path.c_str(), "a");
+  detail::DataPathState dir = detail::EnsurePersistentDataPath();
+  std::string path = dir.path + "/" + kLogFileName;
+  if (!dir.usable) {
+    // Said once, by whoever looked first; the log goes on, on stderr only.
+    s.openFailed = true;
+    if (dir.firstFailure && s.toStderr)
+      std::fprintf(stderr, "[error] log: %s; logging to stderr only\n", dir.why.c_str());
+    return;
+  }
+  s.file = std::fopen(path.c_str(), "a");
   if (!s.file) {
     s.openFailed = true;
-    if (s.toStderr)
-      std::fprintf(stderr, "[error] log: cannot open %s%s%s\n", path.c_str(),
-                   error.empty() ? "" : ": ", error.c_str());
+    if (s.toStderr) std::fprintf(stderr, "[error] log: cannot open %s\n", path.c_str());
   }
 }
 

@@ -178,6 +178,7 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
   Store& s = Loaded();
   if (!s.dirty) return true;
+  if (!Application::persistentDataUsable()) return false;  // already reported
   nlohmann::json entries = nlohmann::json::object();
   for (const auto& [key, value] : s.values) {
     if (const int* i = std::get_if<int>(&value))

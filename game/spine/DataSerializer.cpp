@@ -37,6 +37,7 @@ std::string DataSerializer::FilePath(const std::string& fileName) const {
 }
 
 bool DataSerializer::EnsureSaveDirectory() const {
+  if (!engine::Application::persistentDataUsable()) return false;  // already reported
   std::string path = saveDirectory();
   std::error_code ec;
   fs::create_directories(path, ec);

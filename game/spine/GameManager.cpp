@@ -58,8 +58,11 @@ void GameManager::Start() {
   if (removedAtCreation_) return;
   engine::Analytics::Initialize();
   LoadProgress();
-  LoadHighestLevel();
   engine::Input::SetMultiTouchEnabled(false);
+  if (levelOnStart)
+    LoadLevelNumber(*levelOnStart);
+  else
+    LoadHighestLevel();
 }
 
 void GameManager::OnDisable() {

@@ -7,6 +7,7 @@
 // Depends on: engine/core, engine/services (Analytics), EventManager, DataSerializer, Preloader,
 // DynamicPallete.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -32,6 +33,9 @@ class GameManager : public engine::Behaviour {
   GameState currentState = GameState::MAIN_MENU;
   std::int32_t currentLevel = 0;           // zero-based; the player is shown currentLevel + 1
   std::vector<engine::Color> glyphColors;  // ball colour per glyph index, at least 18 (scene)
+  // Set by the program (--level) before the manager starts: the level to open first instead of
+  // the stored one, so only that level's scene loads and only its start is reported.
+  std::optional<std::int32_t> levelOnStart;
 
   // currentLevel = the stored level, then load its scene.
   void LoadHighestLevel();

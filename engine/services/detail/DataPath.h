@@ -4,7 +4,15 @@
 
 namespace engine::detail {
 
-// Returns the data directory, creating it if needed; on failure sets *error and logs nothing.
-std::string EnsurePersistentDataPath(std::string* error);
+struct DataPathState {
+  std::string path;
+  bool usable = true;         // exists (created if needed) and takes files
+  std::string why;            // what is wrong when not usable
+  bool firstFailure = false;  // the first look at this path that found it unusable
+};
+
+// The data directory, created if needed, and whether it can be used. Logs nothing; the
+// caller that sees firstFailure reports it, so an unusable directory is reported once.
+DataPathState EnsurePersistentDataPath();
 
 }  // namespace engine::detail

@@ -2,7 +2,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "engine/backend/SdlWindowContext.h"
 
@@ -26,6 +28,57 @@ TEST(SdlWindowContext, OpensAWindowWithAGLContextThatDrawsAndReadsBack) {
   EXPECT_GT(img.At(10, 10).r, 0.99f);
   EXPECT_TRUE(window->PumpEvents());
   window->Present();
+}
+
+// Sets an environment variable for one scope, restoring the old value (or its absence).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(SdlWindowContext, AFallbackToAnInvisibleDriverIsReportedUnlessAskedFor) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  {
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    std::string why = engine::SdlWindowContext::WhyNoDisplay();
+    EXPECT_FALSE(why.empty()) << "no display, yet SDL's fallback counts as one";
+  }
+  ScopedEnv asked("SDL_VIDEODRIVER", "offscreen");
+  EXPECT_EQ(engine::SdlWindowContext::WhyNoDisplay(), "");
+}
+
+TEST(SdlWindowContext, PresentPacesFramesWhenTheSwapDoesNotWait) {
+  // The offscreen driver accepts a swap interval and never waits on it: the pacing must.
+  ScopedEnv asked("SDL_VIDEODRIVER", "offscreen");
+  for (bool vsync : {false, true}) {
+    std::string error;
+    auto window =
+        engine::SdlWindowContext::Create({"test", 64, 48, false, true, vsync, 50.0f}, &error);
+    ASSERT_TRUE(window) << error;
+    window->Present();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) window->Present();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), 5 / 50.0 - 0.01)
+        << "vsync " << vsync << ": 5 frames at most 50 a second";
+  }
 }
 
 }  // namespace

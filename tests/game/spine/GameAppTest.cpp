@@ -1,7 +1,10 @@
 // The game program run headless on the real bootstrap and level scenes of assets/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "GameApp.h"
@@ -10,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/spine/DataSerializer.h"
 #include "game/spine/GameManager.h"
@@ -56,6 +61,75 @@ TEST_F(HeadlessGame, LevelOptionJumpsThroughTheManagerAndIsSavedAtQuit) {
   std::optional<PlayerData> stored = DataSerializer::Instance().Load("data");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->lastPlayedMapNumber, 11);
+  std::string events = glyphroll_test::ReadText(data.path + "/analytics.jsonl");
+  EXPECT_NE(events.find("\"name\":\"Level 11\""), std::string::npos) << events;
+  EXPECT_EQ(events.find("\"name\":\"Level 0\""), std::string::npos)
+      << "no start for the stored level: " << events;
+}
+
+TEST_F(HeadlessGame, AnUnusableDataDirIsReportedOnceAndTheGamePlaysOn) {
+  const std::string file = data.path + "/a-file";
+  std::ofstream(file) << "not a folder";
+  struct Case {
+    std::string dir;
+    const char* why;
+  } cases[] = {
+      {file, "a file"},
+      {file + "/sub", "a folder under a file"},
+      {"/proc", "a folder nobody may write in, root included"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    engine::Runtime::Instance().Reset();
+    engine::Analytics::Shutdown();
+    std::vector<std::string> problems, lines;
+    int key = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+      lines.push_back(line);
+      if (level != engine::LogLevel::Info) problems.push_back(line);
+    });
+    GameOptions o = Options(30);
+    o.dataDir = c.dir;
+    {
+      GameApp app(o);
+      ASSERT_EQ(app.Start(), "");
+      EXPECT_EQ(app.RunHeadless(30), 0);
+    }
+    engine::Log::RemoveListener(key);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(c.dir), std::string::npos) << problems[0];
+    for (const std::string& line : lines)
+      EXPECT_EQ(line.find("events go to " + c.dir), std::string::npos) << line;
+  }
+  engine::Application::SetPersistentDataPath(data.path);
+}
+
+TEST_F(HeadlessGame, WithoutADisplayTheWindowedGameSaysSoAndRunsHeadless) {
+  // SDL would fall back to a driver whose window nobody sees and run for ever.
+  struct Unset {
+    std::string name, value;
+    bool had;
+  };
+  std::vector<Unset> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? v : "", v != nullptr});
+    unsetenv(name);
+  }
+  std::vector<std::string> warnings;
+  int key = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Warning) warnings.push_back(line);
+  });
+  GameOptions o = Options(12);
+  o.headless = false;
+  GameApp app(o);
+  ASSERT_EQ(app.Start(), "");
+  EXPECT_EQ(app.RunWindow(), 0);
+  engine::Log::RemoveListener(key);
+  for (const Unset& u : saved)
+    if (u.had) setenv(u.name.c_str(), u.value.c_str(), 1);
+  EXPECT_EQ(engine::Time::frameCount(), 12);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("no display"), std::string::npos) << warnings[0];
 }
 
 TEST_F(HeadlessGame, EveryLevelSceneOfTheBuildLoads) {
@@ -107,6 +181,9 @@ TEST(GameOptionsParsing, AcceptsTheOptionsAndRefusesTheRest) {
       {{"--level", "-2"}, false, "negative level"},
       {{"--level", "3x"}, false, "trailing garbage"},
       {{"--data-dir", ""}, false, "empty directory"},
+      {{"--frames", "99999999999"}, false, "frames beyond the whole-number range"},
+      {{"--level", "99999999999"}, false, "level beyond the whole-number range"},
+      {{"--window", "99999999999x720"}, false, "window beyond the size range"},
   };
   for (const Case& c : cases) {
     GameOptions o;
