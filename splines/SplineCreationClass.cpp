@@ -113,46 +113,80 @@ void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A
       break;
   }
 
+  if (g >= e) return;
   const bool axisNormals = data.Projection.Projection_Normals == Switch::Off;
   const float speedB = SpeedOf(B), speedA = SpeedOf(A);
   const float scaleB = ScaleOf(B), scaleA = ScaleOf(A);
-  for (int k = g; k < e; ++k) {
-    float t =
+  // The samples are worked out in passes over the whole segment, each sample independent of the
+  // others within a pass, so the processor overlaps the square roots and divisions of several
+  // samples instead of waiting on one chain per sample. Same arithmetic, same results.
+  const size_t base = branch.Vertices.size();
+  const size_t count = static_cast<size_t>(e - g);
+  branch.Vertices.resize(base + count);
+  branch.Tangents.resize(base + count);
+  branch.Normals.resize(base + count);
+  branch.VerticesRotation.resize(base + count);
+  branch.Speed.resize(base + count);
+  branch.VerticesDistance.resize(base + count);
+  branch.VerticesScale.resize(base + count);
+  Vector3* vertices = branch.Vertices.data() + base;
+  Vector3* tangents = branch.Tangents.data() + base;
+  Vector3* normals = branch.Normals.data() + base;
+  thread_local std::vector<float> times;
+  times.resize(count);
+
+  const Vector3 chord = (p3 - p0).normalized();
+  for (size_t i = 0; i < count; ++i) {
+    const int k = g + static_cast<int>(i);
+    const float t =
         e == 1 ? 0.0f : engine::Mathf::Clamp01(static_cast<float>(k) / static_cast<float>(e - 1));
-    Vector3 v = CalculateCubicBezier(t, p0, p1, p2, p3);
-    Vector3 tangent = CalculateTangent(t, p0, p1, p2, p3);
-    if (tangent == Vector3::zero()) tangent = (p3 - p0).normalized();
-
-    Vector3 normal;
-    if (axisNormals) {
-      Vector3 w = Vector3::Cross(tangent, Vector3::Cross(reference, tangent)).normalized();
-      float theta = B.NormalAngle + t * (A.NormalAngle - B.NormalAngle);
-      float half = theta * engine::Mathf::Deg2Rad * 0.5f;
-      Vector3 axis = tangent.normalized() * std::sin(half);
-      normal = Quaternion(axis.x, axis.y, axis.z, std::cos(half)) * w;
-    } else {
-      normal = B.Normal + t * (A.Normal - B.Normal);
-    }
-
-    branch.Vertices.push_back(v);
-    if (branch.Vertices.size() >= 2)
-      branch.Length += Vector3::Distance(v, branch.Vertices[branch.Vertices.size() - 2]);
-    branch.Normals.push_back(normal);
-    branch.Tangents.push_back(tangent);
-    branch.VerticesRotation.push_back(Quaternion::LookRotation(tangent, normal));
-    branch.Speed.push_back(speedB + t * (speedA - speedB));
-    branch.VerticesDistance.push_back(branch.Length);
-    branch.VerticesScale.push_back(scaleB + t * (scaleA - scaleB));
-
-    if (k == 0) {
-      B.Normal = normal;
-      B.Tangent = tangent;
-    }
-    if (k == e - 1) {
-      A.Normal = normal;
-      A.Tangent = tangent;
-    }
+    times[i] = t;
+    vertices[i] = CalculateCubicBezier(t, p0, p1, p2, p3);
+    const Vector3 tangent = CalculateTangent(t, p0, p1, p2, p3);
+    tangents[i] = tangent == Vector3::zero() ? chord : tangent;
   }
+  if (axisNormals) {
+    // Most nodes keep their normal angle: one sine and cosine for the whole segment then.
+    float lastTheta = 0.0f, sinHalf = 0.0f, cosHalf = 1.0f;
+    bool haveAngle = false;
+    for (size_t i = 0; i < count; ++i) {
+      const Vector3 tangent = tangents[i];
+      const Vector3 w = Vector3::Cross(tangent, Vector3::Cross(reference, tangent)).normalized();
+      const float theta = B.NormalAngle + times[i] * (A.NormalAngle - B.NormalAngle);
+      if (!haveAngle || theta != lastTheta) {
+        const float half = theta * engine::Mathf::Deg2Rad * 0.5f;
+        sinHalf = std::sin(half);
+        cosHalf = std::cos(half);
+        lastTheta = theta;
+        haveAngle = true;
+      }
+      const Vector3 axis = tangent.normalized() * sinHalf;
+      normals[i] = Quaternion(axis.x, axis.y, axis.z, cosHalf) * w;
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) normals[i] = B.Normal + times[i] * (A.Normal - B.Normal);
+  }
+  Quaternion* rotations = branch.VerticesRotation.data() + base;
+  float* speeds = branch.Speed.data() + base;
+  float* scales = branch.VerticesScale.data() + base;
+  for (size_t i = 0; i < count; ++i) {
+    rotations[i] = Quaternion::LookRotation(tangents[i], normals[i]);
+    speeds[i] = speedB + times[i] * (speedA - speedB);
+    scales[i] = scaleB + times[i] * (scaleA - scaleB);
+  }
+  float* distances = branch.VerticesDistance.data() + base;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = base + i;
+    if (at >= 1) branch.Length += Vector3::Distance(branch.Vertices[at], branch.Vertices[at - 1]);
+    distances[i] = branch.Length;
+  }
+
+  if (g == 0) {
+    B.Normal = normals[0];
+    B.Tangent = tangents[0];
+  }
+  A.Normal = normals[count - 1];
+  A.Tangent = tangents[count - 1];
 }
 
 void SplineCreationClass::UpdateBranch(BendaraData& data, int branchKey) {
