@@ -61,11 +61,20 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+  Matrix4x4 p;
   if (orthographic) {
     float h = orthographicSize, w = h * aspect();
-    return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    p = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    p(0, 3) += 2 * lensShift.x;
+    p(1, 3) += 2 * lensShift.y;
+    return p;
   }
-  return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+  p = Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+  // The view looks along -z, where clip w is -z: a shift of the image by s (in normalised
+  // device units, 2 per view) is -s in the z column.
+  p(0, 2) -= 2 * lensShift.x;
+  p(1, 2) -= 2 * lensShift.y;
+  return p;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {

@@ -25,6 +25,9 @@ class Camera : public Behaviour {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   float depth = 0.0f;     // cameras draw in increasing depth
   Rect rect{0, 0, 1, 1};  // part of the screen drawn, normalised
+  // Moves the image centre off the view's middle, in fractions of the view's width and height
+  // (0.25, 0): what the camera looks at shows halfway between the middle and the right edge.
+  Vector2 lensShift{0, 0};
 
   // The camera the game treats as the player's view: the enabled camera tagged "MainCamera"
   // with the lowest depth, else the enabled camera with the lowest depth; none without cameras.
@@ -65,6 +68,7 @@ class Camera : public Behaviour {
     a("backgroundColor", backgroundColor);
     a("clearFlags", clearFlags);
     a("depth", depth);
+    a("lensShift", lensShift);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramingCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,6 +111,7 @@ void RegisterRenderComponents() {
                                          {"Depth", CameraClearFlags::Depth},
                                          {"Nothing", CameraClearFlags::Nothing}});
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<FramingCamera>("FramingCamera");
   ComponentRegistry::Register<Light>("Light");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");

@@ -12,6 +12,11 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, kMin);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
     return 1.0f;
+  if (screenMatchMode != ScreenMatchMode::MatchWidthOrHeight) {
+    float w = screen.x / referenceResolution.x, h = screen.y / referenceResolution.y;
+    return std::max(screenMatchMode == ScreenMatchMode::Expand ? std::min(w, h) : std::max(w, h),
+                    kMin);
+  }
   // Blending the logarithms keeps a 2x wider, 2x shorter screen at scale 1 for match 0.5.
   float w = std::log2(screen.x / referenceResolution.x);
   float h = std::log2(screen.y / referenceResolution.y);

@@ -10,6 +10,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,10 @@ void RegisterUiComponents() {
   EnumNames::Register<CanvasScaler::ScaleMode>(
       {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
        {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
+  EnumNames::Register<CanvasScaler::ScreenMatchMode>(
+      {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+       {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+       {"Shrink", CanvasScaler::ScreenMatchMode::Shrink}});
   EnumNames::Register<ImageType>({{"Simple", ImageType::Simple},
                                   {"Sliced", ImageType::Sliced},
                                   {"Filled", ImageType::Filled}});
@@ -51,6 +56,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<RectTransform>("RectTransform");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+  ComponentRegistry::Register<OrientationLayout>("OrientationLayout");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Text>("Text");

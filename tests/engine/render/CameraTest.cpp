@@ -1,6 +1,10 @@
-// Camera projections between world, viewport and screen.
+// Camera projections between world, viewport and screen; the framing camera.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramingCamera.h"
 #include "tests/engine/HeadlessWorld.h"
 
 using namespace engine;
@@ -72,3 +76,58 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstByDepthAndNoneWithoutCameras
 }
 
 }  // namespace
+
+// A lens shift moves the image, not the camera: the point straight ahead lands off centre by the
+// shift's share of the view.
+TEST_F(CameraTest, LensShiftMovesTheImageCentre) {
+  cam->lensShift = {0.25f, -0.1f};
+  Vector3 ahead = cam->transform()->position() + cam->transform()->forward() * 7.0f;
+  for (bool ortho : {false, true}) {
+    cam->orthographic = ortho;
+    Vector3 v = cam->WorldToViewportPoint(ahead);
+    EXPECT_NEAR(v.x, 0.75f, 1e-4f) << "ortho " << ortho;
+    EXPECT_NEAR(v.y, 0.4f, 1e-4f) << "ortho " << ortho;
+    Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint({2, 1, 3}));
+    EXPECT_NEAR(Vector3::Distance(back, {2, 1, 3}), 0.0f, 2e-3f) << "ortho " << ortho;
+  }
+}
+
+// The framing camera fits its points into the area of the screen's orientation, as near as it
+// can (the points touch the area's edge on one axis), and follows a resize in the next frame.
+TEST_F(CameraTest, FramingCameraFitsItsPointsIntoTheAreaOfTheOrientation) {
+  cam->transform()->SetRotation(Quaternion::Euler(62, 0, 0));
+  cam->fieldOfView = 48;
+  auto* framing = cam->gameObject()->AddComponent<FramingCamera>();
+  for (float x : {-7.0f, 7.0f})
+    for (float z : {0.0f, 17.0f}) framing->points.push_back({x, 0.5f, z});
+  framing->points.push_back({0, 5, -3});  // the wizard's hat
+  framing->portraitArea = {0.04f, 0.38f, 0.92f, 0.47f};
+  framing->landscapeArea = {0.02f, 0.03f, 0.54f, 0.83f};
+
+  const Vector2 screens[] = {{720, 1280}, {1280, 720}, {1000, 1000}, {2400, 1080}, {540, 960}};
+  for (Vector2 screen : screens) {
+    Input::SetScreenSize(screen);
+    Step();
+    const Rect area = framing->AreaFor(screen);
+    float minX = 1, maxX = 0, minY = 1, maxY = 0;
+    for (Vector3 p : framing->points) {
+      Vector3 v = cam->WorldToViewportPoint(p);
+      EXPECT_GT(v.z, cam->nearClipPlane);
+      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+      minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    EXPECT_GE(minX, area.xMin() - 1e-3f) << where;
+    EXPECT_LE(maxX, area.xMax() + 1e-3f) << where;
+    EXPECT_GE(minY, area.yMin() - 1e-3f) << where;
+    EXPECT_LE(maxY, area.yMax() + 1e-3f) << where;
+    // Centred in the area, and filling it on at least one axis.
+    EXPECT_NEAR((minX + maxX) / 2, area.center().x, 2e-3f) << where;
+    EXPECT_NEAR((minY + maxY) / 2, area.center().y, 2e-3f) << where;
+    float fill = std::max((maxX - minX) / area.width, (maxY - minY) / area.height);
+    EXPECT_NEAR(fill, 1.0f, 5e-3f) << where;
+    EXPECT_FLOAT_EQ(Quaternion::Angle(cam->transform()->rotation(), Quaternion::Euler(62, 0, 0)),
+                    0.0f)
+        << "the camera keeps its rotation";
+  }
+}

@@ -1,6 +1,9 @@
 // Rect transform layout math and screen-to-local conversion.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -145,21 +148,74 @@ TEST_F(RectTransformTest, AMoveOfTheTransformIsTakenIntoAnchoredPosition) {
 }
 
 TEST(CanvasScalerTest, ReferenceResolutionMatchesWidthHeightOrBoth) {
+  using Mode = CanvasScaler::ScreenMatchMode;
   struct Case {
     Vector2 screen;
+    Mode mode;
     float match;
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0.0f, 1.0f},    {{540, 960}, 0.5f, 0.5f},    {{1080, 1080}, 0.0f, 1.0f},
-      {{1080, 1080}, 1.0f, 0.5625f}, {{1080, 1080}, 0.5f, 0.75f}, {{2160, 1920}, 1.0f, 1.0f},
+      {{1080, 1920}, Mode::MatchWidthOrHeight, 0.0f, 1.0f},
+      {{540, 960}, Mode::MatchWidthOrHeight, 0.5f, 0.5f},
+      {{1080, 1080}, Mode::MatchWidthOrHeight, 0.0f, 1.0f},
+      {{1080, 1080}, Mode::MatchWidthOrHeight, 1.0f, 0.5625f},
+      {{1080, 1080}, Mode::MatchWidthOrHeight, 0.5f, 0.75f},
+      {{2160, 1920}, Mode::MatchWidthOrHeight, 1.0f, 1.0f},
+      // Expand keeps all of the reference on screen, Shrink covers the screen with it.
+      {{1280, 720}, Mode::Expand, 0.0f, 0.375f},
+      {{720, 1280}, Mode::Expand, 1.0f, 0.6667f},
+      {{1280, 720}, Mode::Shrink, 0.0f, 1.1852f},
+      {{720, 1280}, Mode::Shrink, 0.0f, 0.6667f},
   };
   CanvasScaler scaler;
   for (const Case& c : cases) {
+    scaler.screenMatchMode = c.mode;
     scaler.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.scale, 1e-5f)
-        << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.scale, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " mode " << static_cast<int>(c.mode) << " match "
+        << c.match;
   }
+}
+
+// A square reference in Expand mode scales by the short side: the same units in both
+// orientations, and an OrientationLayout puts the object where each orientation wants it.
+TEST(OrientationLayoutTest, TheLayoutFollowsTheScreensOrientation) {
+  engine::Runtime::Instance().Reset();
+  SceneManager::CreateScene("Test");
+  Input::SetScreenSize({720, 1280});
+  RectTransform* root = RectTransform::Create("Canvas");
+  root->gameObject()->AddComponent<Canvas>();
+  auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1080, 1080};
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  RectTransform* panel = RectTransform::Create("Panel", root->transform());
+  auto* layout = panel->gameObject()->AddComponent<OrientationLayout>();
+  layout->portrait = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {660, 660}, {0, 50}, 1};
+  layout->landscape = {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {800, 800}, {-60, 0}, 0.5f};
+  layout->Apply();
+
+  struct Case {
+    Vector2 screen;
+    Vector2 min, max;  // the panel's screen rectangle, pixels
+  };
+  // 2/3 of a pixel per unit on both screens; landscape halves the panel by its scale.
+  const Case cases[] = {
+      {{1280, 720}, {1280 - 40 - 266.67f, 360 - 133.33f}, {1280 - 40, 360 + 133.33f}},
+      {{720, 1280}, {360 - 220, 33.33f}, {360 + 220, 33.33f + 440}},
+      {{1280, 720}, {1280 - 40 - 266.67f, 360 - 133.33f}, {1280 - 40, 360 + 133.33f}},
+  };
+  for (const Case& c : cases) {
+    Input::SetScreenSize(c.screen);
+    engine::Runtime::Instance().Step(1.0f / 60);
+    Vector3 corners[4];
+    panel->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].x, c.min.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(corners[0].y, c.min.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(corners[2].x, c.max.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(corners[2].y, c.max.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+  }
+  engine::Runtime::Instance().Reset();
 }
 
 class ScreenPointTest : public UiWorld {};
