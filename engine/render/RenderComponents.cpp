@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/Animator.h"
+#include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramingCamera.h"
 #include "engine/render/Light.h"
@@ -112,6 +113,7 @@ void RegisterRenderComponents() {
                                          {"Nothing", CameraClearFlags::Nothing}});
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<FramingCamera>("FramingCamera");
+  ComponentRegistry::Register<Billboard>("Billboard");
   ComponentRegistry::Register<Light>("Light");
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
