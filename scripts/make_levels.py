@@ -28,17 +28,23 @@ import random
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "assets"))
 
 # Camera framing: where the 3D play area sits on a portrait screen (fractions from the bottom).
-# The drawing panel takes the bottom third, the level bar the top tenth.
-FRAME_BOTTOM, FRAME_TOP, FRAME_SIDE = 0.385, 0.855, 0.93
+# The drawing panel takes the bottom third, the level bar the top tenth. The game frames the
+# island at run time (FramingCamera) in these parts of the screen: in portrait between the bar
+# and the panel, in landscape left of the panel; the scene's camera position is the portrait one.
+FRAME_BOTTOM, FRAME_TOP, FRAME_SIDE = 0.345, 0.895, 0.93
+PORTRAIT_AREA = [(1 - FRAME_SIDE) / 2, FRAME_BOTTOM, FRAME_SIDE, FRAME_TOP - FRAME_BOTTOM]
+LANDSCAPE_AREA = [0.02, 0.04, 0.51, 0.8]
 PORTRAIT_ASPECT = 9 / 16
-FOV = 48.0
+FOV = 40.0
+PITCH = 64.0          # every level's camera; the balls' faces lean toward it
 
 TRACK_Y = 0.03        # the ribbon floats just above the ground
-TRACK_HALF_WIDTH = 0.66
-RIM_HALF_WIDTH = 0.9
-BALL_DIAMETER = 1.2
+TRACK_HALF_WIDTH = 0.96
+RIM_HALF_WIDTH = 1.22
+BALL_DIAMETER = 1.7
+SPACING = BALL_DIAMETER + 0.04  # MoveBalls.ballRadius: neighbours just apart
 STAND_TOP = 0.6
-WIZARD_SCALE = 1.8
+WIZARD_SCALE = 1.5
 
 # ---------------------------------------------------------------------------------------------
 # JSON output: compact where it fits, one object per line in the object list.
@@ -143,6 +149,18 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(100, 10
 
 def stretch():
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def oriented(portrait, landscape, landscape_scale=1.0):
+    """A RectTransform laid out as `portrait` and an OrientationLayout that switches it between
+    the two rect() layouts as the screen turns."""
+    def fields(r, scale):
+        f = {k: v for k, v in r.items() if k != "type"}
+        if scale != 1.0:
+            f["scale"] = scale
+        return f
+    return [portrait, {"type": "OrientationLayout", "portrait": fields(portrait, 1.0),
+                       "landscape": fields(landscape, landscape_scale)}]
 
 
 def image(color, shape="None", raycast=False, corner=1.0):
@@ -269,8 +287,8 @@ def track_points(kind):
         pts.append((cx - 0.5, cz + 0.3))
         return pts
     if kind == "wavecoil":  # a wave down the field that winds up into a tight coil
-        wave = [(-6.5, 17), (-3.5, 14.6), (0, 16.2), (3.5, 14.2), (6.2, 15.5), (6, 11.5), (3, 9.5),
-                (0, 11), (-3.5, 9.2), (-6, 8)]
+        wave = [(-6.5, 16), (-3.5, 13.8), (0, 15.3), (3.5, 13.4), (6.2, 14.6), (6, 11.2), (3, 9.4),
+                (0, 10.8), (-3.5, 9.1), (-6, 8)]
         coil = spiral(-0.5, 4.3, 4.6, 0.9, 180, 1.5, clockwise=False, step=1.9)
         return wave + coil[1:]
     if kind == "flower":  # a wavy spiral with five petals
@@ -523,11 +541,23 @@ def add_fireworks(scene, around):
         {"type": "FireworksController", "winParticles": [ref(s, "ParticleSystem") for s in systems]}]
 
 
-# Screen layout: reference 1080 x 1920, scaled by the screen height, so the drawing panel keeps
-# its share of the height in portrait and landscape alike; everything is anchored to the top
-# or bottom centre, so a wide screen only adds room at the sides.
-PANEL = 660            # the drawing panel, square
-PANEL_BOTTOM = 50
+# Screen layout: the canvas is scaled by the screen's short side (1080 units), so a portrait
+# screen is 1080 units wide and a landscape one 1080 high. Portrait: the bar at the top, the
+# drawing panel at the bottom centre, the island between. Landscape: the bar at the top, the
+# panel at the right, the island filling the height at the left.
+PANEL = 600            # the drawing panel, square
+PANEL_BOTTOM = 40
+PANEL_WIDE = 800       # the panel in landscape, at the right edge
+PANEL_WIDE_MARGIN = (60, 50)
+BAR_WIDE_SCALE = 0.78
+
+
+def panel_layout(extra=0):
+    """The drawing panel's place (grown by `extra` on every side) in both orientations."""
+    return oriented(
+        rect((0.5, 0), None, (0.5, 0), (PANEL + 2 * extra, PANEL + 2 * extra), (0, PANEL_BOTTOM - extra)),
+        rect((1, 0), None, (1, 0), (PANEL_WIDE + 2 * extra, PANEL_WIDE + 2 * extra),
+             (-PANEL_WIDE_MARGIN[0] + extra, PANEL_WIDE_MARGIN[1] - extra)))
 GLYPH_SIZE = 0.8       # GlyphDrawInput.normalizedGlyphSize
 WHITE = [1, 1, 1, 1]
 DARK = [0.07, 0.08, 0.12, 1]
@@ -537,11 +567,12 @@ def add_ui(scene, level, balls_container):
     canvas = scene.add("Canvas", components=[
         {"type": "RectTransform"},
         {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0},
-        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-         "matchWidthOrHeight": 1}])
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1080],
+         "screenMatchMode": "Expand"}])
 
     # Level bar: current level, progress, next level.
-    bar = scene.add("GameplayPanel", canvas, components=[rect((0, 1), (1, 1), (0.5, 1), (0, 210), (0, 0))])
+    bar_rect = rect((0, 1), (1, 1), (0.5, 1), (0, 210), (0, 0))
+    bar = scene.add("GameplayPanel", canvas, components=oriented(bar_rect, bar_rect, BAR_WIDE_SCALE))
     scene.add("BarBack", bar, components=[rect((0.5, 0.5), None, (0.5, 0.5), (900, 150), (0, -10)),
                                          image([0, 0, 0, 0.28], "RoundedRect")])
     cur = scene.add("CurrentLevelBadge", bar, components=[rect((0.5, 0.5), None, (0.5, 0.5), (124, 124), (-360, -10)),
@@ -558,25 +589,24 @@ def add_ui(scene, level, balls_container):
     scene.objects[prog - 1]["components"][2]["fillRect"] = ref(fill, "RectTransform")
 
     # Tutorial, drawn under the panel: a glowing frame and what to do, in the panel's top.
-    tut = scene.add("TutorialPanel", canvas, active=False, components=[
-        rect((0.5, 0), None, (0.5, 0), (PANEL + 60, PANEL + 60), (0, PANEL_BOTTOM - 30))])
+    tut = scene.add("TutorialPanel", canvas, active=False, components=panel_layout(30))
     glow = scene.add("Highlight", tut, components=[stretch(), image([1, 0.92, 0.5, 0.4], "RoundedRect")])
     scene.add("TutorialText", tut, components=[
         rect((0.5, 1), None, (0.5, 1), (PANEL - 40, 130), (0, -52)),
         text("Draw the glyph you see\non the leading ball", 44, WHITE, True)])
 
     # The drawing panel and what it shows.
-    panel = scene.add("DrawingPanel", canvas, components=[
-        rect((0.5, 0), None, (0.5, 0), (PANEL, PANEL), (0, PANEL_BOTTOM)),
+    panel = scene.add("DrawingPanel", canvas, components=panel_layout() + [
         image([1, 1, 1, 0.13], "RoundedRect", raycast=True),
         None])  # the draw input, filled in below once the indicator exists
-    inner = PANEL * GLYPH_SIZE
-    scene.add("PanelHint", panel, components=[rect((0.5, 0), None, (0.5, 0), (PANEL, 50), (0, 18)),
+    scene.add("PanelHint", panel, components=[rect((0, 0), (1, 0), (0.5, 0), (0, 50), (0, 18)),
                                               text("draw here", 30, [1, 1, 1, 0.35])])
 
     def stroke_layer(name, color, width):
+        # The strokes' square grows with the panel: GLYPH_SIZE of it on each side.
+        inset = (1 - GLYPH_SIZE) / 2
         return scene.add(name, panel, components=[
-            rect((0.5, 0.5), None, (0.5, 0.5), (inner, inner), (0, 0)),
+            rect((inset, inset), (1 - inset, 1 - inset), (0.5, 0.5), (0, 0), (0, 0)),
             {"type": "CapStretchStrokeGraphic", "color": color, "raycastTarget": False,
              "material": asset("builtin/StrokeBrush"), "relativeWidth": width}])
 
@@ -586,10 +616,9 @@ def add_ui(scene, level, balls_container):
     morph = stroke_layer("MorphGlyph", [1.0, 0.86, 0.35, 1], 0.045)
 
     # Cast indicator: the panel flashes red with a word of advice.
-    ind = scene.add("CastIndicator", canvas, components=[
-        rect((0.5, 0), None, (0.5, 0), (PANEL, PANEL), (0, PANEL_BOTTOM)), image([1, 0.3, 0.3, 0], "RoundedRect")])
+    ind = scene.add("CastIndicator", canvas, components=panel_layout() + [image([1, 0.3, 0.3, 0], "RoundedRect")])
     ind_t = scene.add("CastIndicatorText", ind, components=[
-        rect((0.5, 1), None, (0.5, 1), (PANEL, 70), (0, -24)),
+        rect((0, 1), (1, 1), (0.5, 1), (0, 70), (0, -24)),
         text("Try again!", 46, [1, 1, 1, 0], True)])
 
     # Win and loss screens.
@@ -627,24 +656,26 @@ def add_ui(scene, level, balls_container):
             "loss_title": loss_t, "loss_button": loss_b, "logic": logic}
 
 
-def build_level(index, level, glyph_set_path):
-    level = index - 1
+def build_level(index, row, glyph_set_path):
+    number = index - 1  # the level number counted from 0
     scene = Scene("Level %d" % index)
-    points = xz(track_points(level["track"]))
+    points = xz(track_points(row["track"]))
     nodes = catmull_rom_nodes(points)
     samples = bezier_samples(nodes)
     length = polyline_length(samples)
 
     xs = [p[0] for p in samples]
     zs = [p[2] for p in samples]
-    wizard_pos = [level.get("wizard_x", 0.0), 0, min(zs) - level.get("wizard_gap", 3.2)]
-    framing = samples[::2] + [[wizard_pos[0] + dx, h, wizard_pos[2] + dz] for dx in (-1.5, 1.5)
-                              for h in (0, STAND_TOP + 2.7 * WIZARD_SCALE) for dz in (-1.5, 0)]
-    framing += [[x, BALL_DIAMETER, z] for x, _, z in samples[::4]]  # the balls' tops
-    cam = frame_camera(framing, level["pitch"], (min(xs) + max(xs)) / 2)
+    wizard_pos = [row.get("wizard_x", 0.0), 0, min(zs) - row.get("wizard_gap", 2.8)]
+    wizard_box = [[wizard_pos[0] + dx, h, wizard_pos[2] + dz] for dx in (-1.5, 1.5)
+                  for h in (0, STAND_TOP + 2.7 * WIZARD_SCALE) for dz in (-1.5, 0)]
+    framing = samples[::2] + wizard_box + [[x, BALL_DIAMETER, z] for x, _, z in samples[::4]]  # the balls' tops
+    cam = frame_camera(framing, PITCH, (min(xs) + max(xs)) / 2)
 
-    scene.add("Main Camera", None, cam, [level["pitch"], 0, 0], tag="MainCamera", components=[
-        {"type": "Camera", "fieldOfView": FOV, "nearClipPlane": 0.5, "farClipPlane": 300}])
+    scene.add("Main Camera", None, cam, [PITCH, 0, 0], tag="MainCamera", components=[
+        {"type": "Camera", "fieldOfView": FOV, "nearClipPlane": 0.5, "farClipPlane": 300},
+        {"type": "FramingCamera", "points": [r4(p) for p in samples[::8] + [[x, BALL_DIAMETER, z] for x, _, z in samples[::8]] + wizard_box], "portraitArea": r4(PORTRAIT_AREA),
+         "landscapeArea": LANDSCAPE_AREA}])
     scene.add("Directional Light", None, None, [52, -34, 0], components=[{"type": "Light", "intensity": 1.05}])
     # Soft ambient light, and fog (painted in the palette's colour) on the far side of the island.
     dist = math.dist(cam, [cam[0], 0, (min(zs) + max(zs)) / 2])
@@ -664,20 +695,20 @@ def build_level(index, level, glyph_set_path):
     wizard = add_wizard(scene, wizard_pos, facing)
     scene.objects[chain - 1]["components"] = [{
         "type": "MoveBalls", "spline": ref(track, "Bendara"),
-        "glyphBall": {"prefab": "prefabs/GlyphBall.json"}, "pathSpeed": level["speed"],
-        "ballRadius": level["spacing"], "ballCount": level["balls"], "ballsContainer": ref(balls),
+        "glyphBall": {"prefab": "prefabs/GlyphBall.json"}, "pathSpeed": row["speed"],
+        "ballRadius": row.get("spacing", SPACING), "ballCount": row["balls"], "ballsContainer": ref(balls),
         "removedBallsContainer": ref(targeted), "wizard": ref(wizard, "WizardController"),
         "glyphSet": asset(glyph_set_path)}]
 
     scene.add("GlyphDestroyer", components=[{"type": "GlyphDestroyer"}])
-    ui = add_ui(scene, level, balls)
+    ui = add_ui(scene, number, balls)
 
     draw = {"type": "GlyphDrawInput", "targetGlyphSet": asset(glyph_set_path), "normalizedGlyphSize": GLYPH_SIZE,
-            "sampleDistance": 0.05, "overrideThreshold": "threshold" in level,
-            "threshold": level.get("threshold", 0.09), "matchingMethod": level["method"],
-            "generator": level.get("generator", "None"), "alpha": level.get("alpha", 0.5), "sf": level.get("sf", 1),
+            "sampleDistance": 0.05, "overrideThreshold": "threshold" in row,
+            "threshold": row.get("threshold", 0.09), "matchingMethod": row["method"],
+            "generator": row.get("generator", "None"), "alpha": row.get("alpha", 0.5), "sf": row.get("sf", 1),
             "OnGlyphCast": [{"target": ref(ui["logic"], "GlyphCastIndicator"), "method": "GlyphCastResult"}]}
-    scene.objects[ui["panel"] - 1]["components"][2] = draw
+    scene.objects[ui["panel"] - 1]["components"][3] = draw
     # The drawer shows the stroke under the finger and the morph; it subscribes itself.
     scene.add("GlyphDrawer", components=[{
         "type": "GlyphDrawer", "glyphInput": ref(ui["panel"], "GlyphDrawInput"),
@@ -704,19 +735,34 @@ def build_level(index, level, glyph_set_path):
 # Templates.
 
 
+BALL_OUTLINE = [0.05, 0.04, 0.09, 1]  # dark against every light track
+BALL_FACE = 0.52      # the glyph's square, a share of the ball's diameter: corners stay inside
+BALL_INK_WIDTH = 0.12  # stroke width, a share of the square's diagonal
+
+
 def prefab_glyph_ball():
     s = Scene("GlyphBall")
     root = s.add("GlyphBall")
-    sphere = mesh(s, "Sphere", root, "Sphere", BALL_MAT, [0, BALL_DIAMETER / 2, 0], None,
-                  [BALL_DIAMETER] * 3)
-    # The glyph face turns to the camera and floats in front of the sphere, toward the camera
-    # (which looks down at about 60 degrees), so the sphere never hides it.
-    # (A root canvas's anchored position drives its local x and y, so a plain anchor places it.)
-    anchor = s.add("FaceAnchor", root, [0, BALL_DIAMETER * (0.5 + 0.48), -0.3 * BALL_DIAMETER])
-    face = s.add("Face", anchor, components=[
-        {"type": "RectTransform", "sizeDelta": [0.58 * BALL_DIAMETER] * 2},
+    centre = [0, BALL_DIAMETER / 2, 0]
+    sphere = mesh(s, "Sphere", root, "Sphere", BALL_MAT, centre, None, [BALL_DIAMETER] * 3)
+    # The outline: a dark disc through the ball's centre, turned to the camera. The sphere hides
+    # its middle (world canvases are depth-tested), so only a ring shows round the ball's edge.
+    outline = s.add("OutlineAnchor", root, centre)
+    s.add("Outline", outline, components=[
+        {"type": "RectTransform", "sizeDelta": [BALL_DIAMETER * 1.16] * 2},
         {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": True},
-        {"type": "CapStretchStrokeGraphic", "color": [1, 1, 1, 1], "raycastTarget": False, "relativeWidth": 0.11}])
+        image(BALL_OUTLINE, "Circle")])
+    # The glyph face turns to the camera and sits on the sphere's surface where it faces the
+    # camera, wherever the ball is on screen, so the sphere never hides it and it stays inside the
+    # ball's disc. (A root canvas's anchored position drives its local x and y, so a plain anchor
+    # places it.)
+    middle = s.add("Centre", root, centre)
+    anchor = s.add("FaceAnchor", middle, components=[{"type": "Billboard", "distance": r4(BALL_DIAMETER / 2 * 1.02)}])
+    face = s.add("Face", anchor, components=[
+        {"type": "RectTransform", "sizeDelta": [BALL_FACE * BALL_DIAMETER] * 2},
+        {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": True},
+        {"type": "CapStretchStrokeGraphic", "color": [1, 1, 1, 1], "raycastTarget": False,
+         "relativeWidth": BALL_INK_WIDTH}])
     s.objects[0]["components"] = [{
         "type": "GlyphBall", "targetGlyphGraphic": ref(face, "CapStretchStrokeGraphic"),
         "drawMaterial": asset(INK_MAT), "highlightColor": [1, 0.95, 0.7, 1],
@@ -883,27 +929,27 @@ H, V, MORE, LESS = "Glyph_Horizontal", "Glyph_Vertical", "Glyph_More", "Glyph_Le
 DTW_THRESHOLD = 0.12  # the time-warped method's default 0.09 turns away a few fair drawings
 LEVELS = [
     # 1: the tutorial. Two lines, drawn in any direction, a short chain rolling slowly.
-    dict(track="meadow", glyphs=[H, V], balls=10, speed=0.75, spacing=1.3, pitch=60,
+    dict(track="meadow", glyphs=[H, V], balls=10, speed=0.75, pitch=60,
          method="LegendreMatchingMethod", generator="LegendreSeries"),
-    dict(track="hairpin", glyphs=[H, V, MORE, LESS], balls=18, speed=0.9, spacing=1.28, pitch=60,
+    dict(track="hairpin", glyphs=[H, V, MORE, LESS], balls=18, speed=0.9, pitch=60,
          method="LegendreMatchingMethod", generator="LegendreSeries"),
-    dict(track="serpent", glyphs=[MORE, LESS, "WGlyph", "MGlyph"], balls=24, speed=1.0, spacing=1.26, pitch=60,
+    dict(track="serpent", glyphs=[MORE, LESS, "WGlyph", "MGlyph"], balls=24, speed=1.0, pitch=60,
          method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
     # The cycle, played again and again from level 3 on.
-    dict(track="spiral", glyphs=[H, V, "Sigma", "Glyph_Smiley"], balls=28, speed=1.05, spacing=1.26, pitch=62,
+    dict(track="spiral", glyphs=[H, V, "Sigma", "Glyph_Smiley"], balls=28, speed=1.05, pitch=62,
          method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
     dict(track="zigzag", glyphs=[MORE, LESS, "Alpha", "Delta", "Glyph_Omega"], balls=32, speed=1.15,
-         spacing=1.26, pitch=60, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+         pitch=60, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
     dict(track="twincoil", glyphs=["WGlyph", "MGlyph", "Glyph_Smiley", "Beta", "Glyph_Sgm"], balls=34,
-         speed=1.2, spacing=1.26, pitch=62, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
+         speed=1.2, pitch=62, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
     dict(track="squarecoil", glyphs=[H, V, "Epsilon", "GammaAlt", "Glyph_Sgm", "MGlyph2"], balls=38, speed=1.3,
-         spacing=1.26, pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+         pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
     dict(track="wavecoil", glyphs=["Alpha", "Beta", "Delta", "Sigma", "WGlyph", LESS], balls=40, speed=1.35,
-         spacing=1.26, pitch=60, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
+         pitch=60, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
     dict(track="flower", glyphs=["Glyph_Omega", "Glyph_Sgm", "GammaAlt", "Epsilon", "MGlyph", "Glyph_Smiley", MORE],
-         balls=44, speed=1.45, spacing=1.26, pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+         balls=44, speed=1.45, pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
     dict(track="grand", glyphs=["Alpha", "Beta", "GammaAlt", "Delta", "Sigma", "Glyph_Omega", "MGlyph2",
-                                "Glyph_SadSm"], balls=46, speed=1.5, spacing=1.26, pitch=62,
+                                "Glyph_SadSm"], balls=46, speed=1.5, pitch=62,
          method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
 ]
 
@@ -918,7 +964,7 @@ def main():
     for i, level in enumerate(LEVELS, start=1):
         set_path = "glyphsets/Level%d.json" % i
         scene, length, cam = build_level(i, level, set_path)
-        chain = level["balls"] * level["spacing"]
+        chain = level["balls"] * level.get("spacing", SPACING)
         print("%-6d %-10s %6.1f %5d %5.2f %6.1f %8.1f  %s" % (
             i, level["track"], length, level["balls"], level["speed"], chain, (length - 1) / level["speed"],
             ", ".join(level["glyphs"])))
