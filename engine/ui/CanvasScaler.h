@@ -21,7 +21,7 @@ class CanvasScaler : public Component {
   Vector2 referenceResolution{1080,
                               1920};  // ScaleWithScreenSize: the layout's design size (portrait)
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0.0f;  // 0: match the width, 1: the height (blended in log space)
+  float matchWidthOrHeight = 0.0f;    // 0: match the width, 1: the height (blended in log space)
   float dynamicPixelsPerUnit = 1.0f;  // world-space canvases: text raster pixels per unit
 
   // Pixels per canvas unit on a screen of `screen` pixels (never below a tiny positive value).

@@ -85,11 +85,11 @@ TEST_F(BallReadability, BallsAreBigAndTheirGlyphsInsideOnEveryLevelAndScreen) {
         const Vector3 at = vertices[i];
         const Vector2 c = screenAt(at + centre);
         const Vector3 eye = cam->transform()->position();
-        const Vector3 faceAt =
-            centre + (eye - (at + centre)).normalized() * billboard->distance;
+        const Vector3 faceAt = centre + (eye - (at + centre)).normalized() * billboard->distance;
         const float r = Vector2::Distance(screenAt(at + centre + right * radius), c);
         smallest = std::min(smallest, 2 * r);
-        const float ink = Vector2::Distance(screenAt(at + faceAt + right * inkHalf), screenAt(at + faceAt));
+        const float ink =
+            Vector2::Distance(screenAt(at + faceAt + right * inkHalf), screenAt(at + faceAt));
         for (const auto& glyph : chain->glyphSet->glyphs)
           for (int s = 0; s < glyph->Length(); ++s)
             for (Vector2 p : (*glyph)[s]->points) {
@@ -123,8 +123,10 @@ TEST_F(BallReadability, BallEdgesStandOutFromEveryTrackAndGlyphsFromEveryBall) {
     ASSERT_TRUE(palette);
     EXPECT_GE(Contrast(outline->color(), palette->TrackColor), 3.0f)
         << palette->name << ": the ball's edge against the track";
-    std::vector<std::pair<std::string, Color>> bodies = {{"highlight", palette->BallHighlightColor}};
-    for (size_t i = 0; i < colours.size(); ++i) bodies.push_back({"glyph colour " + std::to_string(i), colours[i]});
+    std::vector<std::pair<std::string, Color>> bodies = {
+        {"highlight", palette->BallHighlightColor}};
+    for (size_t i = 0; i < colours.size(); ++i)
+      bodies.push_back({"glyph colour " + std::to_string(i), colours[i]});
     for (const auto& [name, body] : bodies)
       EXPECT_GE(Contrast(ink, body), 4.5f) << palette->name << ": the ink on " << name;
   }
