@@ -80,7 +80,8 @@ TEST_F(BallReadability, BallsAreBigAndTheirGlyphsInsideOnEveryLevelAndScreen) {
 
       float smallest = 1e9f, worstGlyph = 0;
       std::string worstName;
-      const auto& vertices = chain->splineBranch->Vertices;
+      ASSERT_NE(chain->Track(), nullptr) << where;
+      const auto& vertices = chain->Track()->Vertices;
       for (size_t i = 0; i < vertices.size(); i += 3) {
         const Vector3 at = vertices[i];
         const Vector2 c = screenAt(at + centre);

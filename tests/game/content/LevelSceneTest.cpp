@@ -62,7 +62,7 @@ TEST_F(ContentWorld, TrackReadAgainFromAFileWhileInPlayCarriesTheBallsAndTheRibb
   Play(0);
   MoveBalls* chain = Chain();
   ASSERT_NE(chain, nullptr);
-  for (int i = 0; i < 120; ++i) Step(kFrame);
+  for (int i = 0; i < 240; ++i) Step(kFrame);
   ASSERT_GE(chain->ballList.size(), 2u);
 
   const char* straight =
