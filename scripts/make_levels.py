@@ -647,13 +647,50 @@ def add_ui(scene, level, balls_container):
     scene.add("LossHint", loss_card, components=[rect((0.5, 1), None, (0.5, 1), (760, 120), (0, -200)),
                                                     text("The balls reached the pit.", 40, [0.3, 0.32, 0.4, 1])])
 
+    pause = add_pause(scene, canvas)
     logic = scene.add("CastIndicatorLogic", components=[
         {"type": "GlyphCastIndicator", "indicatorImage": ref(ind, "Image"), "indicatorTxt": ref(ind_t, "Text"),
          "failColor": [1, 0.32, 0.3, 0.5]}])
     return {"canvas": canvas, "bar": bar, "cur": cur_t, "next": nxt_t, "progress": prog, "panel": panel,
             "casted": casted, "current": current, "stroke": stroke, "morph": morph, "tutorial": tut,
             "glow": glow, "win": win, "win_title": win_t, "win_score": win_s, "win_button": win_b, "loss": loss,
-            "loss_title": loss_t, "loss_button": loss_b, "logic": logic}
+            "loss_title": loss_t, "loss_button": loss_b, "logic": logic, "pause": pause}
+
+
+def add_pause(scene, canvas):
+    """The pause button (bottom right beside the panel in portrait, top right in landscape) and
+    the pause screen over the dimmed level: Resume, Restart level and the two settings."""
+    btn = scene.add("PauseButton", canvas, components=oriented(
+        rect((1, 0), None, (1, 0), (130, 130), (-40, PANEL_BOTTOM)),
+        rect((1, 1), None, (1, 1), (120, 120), (-40, -30))) + [
+        image([0, 0, 0, 0.35], "Circle", raycast=True), None])
+    scene.objects[btn - 1]["components"][3] = {"type": "Button", "targetGraphic": ref(btn, "Image")}
+    for dx in (-17, 17):
+        scene.add("PauseBar", btn, components=[rect((0.5, 0.5), None, (0.5, 0.5), (18, 56), (dx, 0)),
+                                               image(WHITE, "RoundedRect")])
+
+    screen = scene.add("PausePanel", canvas, active=False, components=[
+        stretch(), image([0.02, 0.02, 0.06, 0.62], raycast=True)])
+    card = scene.add("PauseCard", screen, components=[rect((0.5, 0.5), None, (0.5, 0.5), (760, 860), (0, 0)),
+                                                       image([1, 1, 1, 0.96], "RoundedRect")])
+    scene.add("PauseTitle", card, components=[rect((0.5, 1), None, (0.5, 1), (700, 110), (0, -50)),
+                                              text("Paused", 72, DARK, True)])
+    out = {"panel": screen, "button": btn}
+
+    def button(key, label, y, color, label_color=WHITE):
+        b = scene.add(key.capitalize() + "Button", card, components=[
+            rect((0.5, 1), None, (0.5, 1), (560, 118), (0, y)), image(color, "RoundedRect", raycast=True),
+            None])
+        scene.objects[b - 1]["components"][2] = {"type": "Button", "targetGraphic": ref(b, "Image")}
+        t = scene.add(key.capitalize() + "Text", b, components=[stretch(), text(label, 48, label_color, True)])
+        out[key] = b
+        out[key + "_text"] = t
+
+    button("resume", "Resume", -190, [0.2, 0.72, 0.42, 1])
+    button("restart", "Restart level", -330, [0.93, 0.55, 0.25, 1])
+    button("sfx", "Sound: On", -510, [0.88, 0.9, 0.95, 1], DARK)
+    button("vibration", "Vibration: On", -650, [0.88, 0.9, 0.95, 1], DARK)
+    return out
 
 
 def build_level(index, row, glyph_set_path):
@@ -726,7 +763,12 @@ def build_level(index, row, glyph_set_path):
         {"type": "LossUI", "panel": ref(ui["loss"]), "levelTxt": ref(ui["loss_title"], "Text"),
          "restartBtn": ref(ui["loss_button"], "Button")},
         {"type": "Tutorial", "panel": ref(ui["tutorial"]), "highlight": ref(ui["glow"], "Image"),
-         "ballContainer": ref(balls), "arrowTemplate": {"prefab": "prefabs/TutorialArrow.json"}}])
+         "ballContainer": ref(balls), "arrowTemplate": {"prefab": "prefabs/TutorialArrow.json"}},
+        {"type": "PauseUI", "panel": ref(ui["pause"]["panel"]), "pauseBtn": ref(ui["pause"]["button"], "Button"),
+         "resumeBtn": ref(ui["pause"]["resume"], "Button"), "restartBtn": ref(ui["pause"]["restart"], "Button"),
+         "sfxBtn": ref(ui["pause"]["sfx"], "Button"), "sfxTxt": ref(ui["pause"]["sfx_text"], "Text"),
+         "vibrationBtn": ref(ui["pause"]["vibration"], "Button"),
+         "vibrationTxt": ref(ui["pause"]["vibration_text"], "Text")}])
     add_fireworks(scene, wizard_pos)
     return scene, length, cam
 

@@ -9,6 +9,7 @@
 #include "game/level/GlyphDestroyer.h"
 #include "game/level/LossUI.h"
 #include "game/level/MoveBalls.h"
+#include "game/level/PauseUI.h"
 #include "game/level/RagdollController.h"
 #include "game/level/Tutorial.h"
 #include "game/level/WinUI.h"
@@ -37,6 +38,9 @@ void RegisterLevelComponents() {
   ComponentRegistry::RegisterMethod<WinUI>("NextButtonPressed", &WinUI::NextButtonPressed);
   ComponentRegistry::Register<LossUI>("LossUI");
   ComponentRegistry::RegisterMethod<LossUI>("Restart", &LossUI::Restart);
+  ComponentRegistry::Register<PauseUI>("PauseUI");
+  ComponentRegistry::RegisterMethod<PauseUI>("Pause", &PauseUI::Pause);
+  ComponentRegistry::RegisterMethod<PauseUI>("Resume", &PauseUI::Resume);
   ComponentRegistry::Register<GlyphCastIndicator>("GlyphCastIndicator");
   ComponentRegistry::RegisterMethod<GlyphCastIndicator>("GlyphCastResult",
                                                         &GlyphCastIndicator::GlyphCastResult);

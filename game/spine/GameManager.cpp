@@ -163,6 +163,16 @@ void GameManager::PlayerWon() {
   GameStateChanged();
 }
 
+void GameManager::SetSFXOn(bool on) {
+  progress.isSFXOn = on;
+  SaveProgress();
+}
+
+void GameManager::SetVibrationOn(bool on) {
+  progress.isVibrationOn = on;
+  SaveProgress();
+}
+
 void GameManager::ResetData() {
   progress = PlayerData::GetDefaultPlayerData();
   hasProgress_ = true;

@@ -51,6 +51,10 @@ class GameManager : public engine::Behaviour {
   void TogglePause();
   void PlayerFailed();
   void PlayerWon();
+  // The settings of the pause screen: stored in the record and saved at once, so a setting
+  // survives a crash or a killed app.
+  void SetSFXOn(bool on);
+  void SetVibrationOn(bool on);
   // Replaces the record in memory by the defaults; written at the next save point.
   void ResetData();
   // Deletes every saved file and preference; the record in memory is written again later.
