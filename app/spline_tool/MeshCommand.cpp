@@ -176,6 +176,8 @@ std::vector<MeshOption>& MeshOptions() {
          return value.empty() ? std::string("--obj wants a file name") : std::string();
        }},
   };
+  static const bool withDeform = (AppendDeformOptions(options), true);
+  (void)withDeform;
   return options;
 }
 
@@ -233,6 +235,8 @@ std::string ParseMeshArguments(const std::vector<std::string>& args, MeshJob& jo
       if (o.meshKind) kinds += std::string(kinds.empty() ? "" : ", ") + o.name;
     return "mesh wants one of " + kinds;
   }
+  if (!job.deform.given.empty() && job.kind != "--deform")
+    return job.deform.given + " shapes the copies of --deform; give --deform TEMPLATE.obj";
   if (job.objFile.empty()) return "mesh wants --obj OUT.obj";
   return {};
 }

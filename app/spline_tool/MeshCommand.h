@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DeformOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "splines/SplineEnums.h"
@@ -26,7 +27,8 @@ struct MeshJob {
   // and sampled) and returns it, or none with a message in *error.
   std::function<engine::Mesh*(const MeshJob& job, engine::GameObject& spline, std::string* error)>
       build;
-  std::string kind;  // the option that set `build`, for messages
+  std::string kind;       // the option that set `build`, for messages
+  DeformSettings deform;  // --deform and its settings
 };
 
 struct MeshOption {
