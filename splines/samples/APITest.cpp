@@ -3,6 +3,7 @@
 #include "splines/BendaraAPI.h"
 #include "splines/TrainFollowerClass.h"
 #include "splines/samples/KeyboardUI.h"
+#include "splines/samples/TrackSleepers.h"
 
 namespace Tarnwick {
 
@@ -34,6 +35,7 @@ void APITest::Start() {
   for (const NodePtr& n : {n4, b})
     API::Node_Handles_Set_Position(data, n, {-15, 0, 0}, {15, 0, 0}, SpaceType::Local, true);
 
+  TrackSleepers::AddTo(*data.Bendara, TrackMesh.get(), TrackMaterial.get());
   if (engine::GameObject* rider = RandomFollower.get()) {
     FollowerPtr f = API::Follower_Create(data);
     f->FollowerGO = rider;

@@ -7,6 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "splines/Bendara.h"
 
 namespace Tarnwick {
@@ -24,6 +26,9 @@ class APITest : public engine::Behaviour {
   float TrainWagonSpacing = 4;  // drawing units between wagons
   // (scene, optional) shows the keys of the network's keyboard train.
   engine::Ref<Tarnwick::KeyboardUI> KeyboardKeys;
+  // (scene, optional) the look of the sleepers that show the track.
+  engine::Ref<engine::Mesh> TrackMesh;
+  engine::Ref<engine::Material> TrackMaterial;
 
   void Start() override;
   // The network's data once built, or null.
@@ -36,6 +41,8 @@ class APITest : public engine::Behaviour {
     a("TrainSpeed", TrainSpeed);
     a("TrainWagonSpacing", TrainWagonSpacing);
     a("KeyboardKeys", KeyboardKeys);
+    a("TrackMesh", TrackMesh);
+    a("TrackMaterial", TrackMaterial);
   }
 
  private:

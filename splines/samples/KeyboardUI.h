@@ -21,7 +21,7 @@ class KeyboardUI : public engine::Behaviour,
   engine::Ref<Tarnwick::Bendara> bendara;  // (scene) the spline whose keys are shown
   // The looks of a held and a free key: a built-in sprite and a tint.
   engine::SpriteShape Pressed = engine::SpriteShape::Circle;
-  engine::SpriteShape UnPressed = engine::SpriteShape::Arrow;
+  engine::SpriteShape UnPressed = engine::SpriteShape::RoundedRect;
   engine::Color PressedColor{1, 0.8f, 0.2f, 1};
   engine::Color UnPressedColor{1, 1, 1, 0.85f};
   engine::Ref<engine::Image> Up, Down, Left, Right;  // (scene)

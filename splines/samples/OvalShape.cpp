@@ -1,6 +1,7 @@
 #include "splines/samples/OvalShape.h"
 
 #include "splines/BendaraAPI.h"
+#include "splines/samples/TrackSleepers.h"
 
 namespace Tarnwick {
 
@@ -18,6 +19,7 @@ void OvalShape::Start() {
                                  true);
   API::Node_Handles_Set_Position(data, left, {0, 0, Power}, {0, 0, -Power}, SpaceType::Local, true);
 
+  TrackSleepers::AddTo(*data.Bendara, TrackMesh.get(), TrackMaterial.get());
   if (engine::GameObject* rider = Follower.get()) {
     FollowerPtr f = API::Follower_Create(data);
     f->FollowerGO = rider;

@@ -4,6 +4,8 @@
 // Depends on: splines.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "splines/Bendara.h"
 
 namespace Tarnwick {
@@ -15,6 +17,9 @@ class OvalShape : public engine::Behaviour {
   // (scene, optional) an object that follows the oval.
   engine::Ref<engine::GameObject> Follower;
   float FollowerSpeed = 10;  // units per second at vertex speed 100
+  // (scene, optional) the look of the sleepers that show the track.
+  engine::Ref<engine::Mesh> TrackMesh;
+  engine::Ref<engine::Material> TrackMaterial;
 
   void Start() override;
   Tarnwick::BendaraData* Oval() const;
@@ -24,6 +29,8 @@ class OvalShape : public engine::Behaviour {
     a("Radius", Radius);
     a("Follower", Follower);
     a("FollowerSpeed", FollowerSpeed);
+    a("TrackMesh", TrackMesh);
+    a("TrackMaterial", TrackMaterial);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "splines/samples/JumpToSpline.h"
 #include "splines/samples/KeyboardUI.h"
 #include "splines/samples/OvalShape.h"
+#include "splines/samples/TrackSleepers.h"
 
 namespace Tarnwick {
 
@@ -30,6 +31,7 @@ void RegisterSplineSampleComponents() {
   ComponentRegistry::Register<CharacterAnimation>("CharacterAnimation");
   ComponentRegistry::RegisterMethod<CharacterAnimation>("Run", &CharacterAnimation::Run);
   ComponentRegistry::RegisterMethod<CharacterAnimation>("Idle", &CharacterAnimation::Idle);
+  ComponentRegistry::Register<TrackSleepers>("TrackSleepers");
   ComponentRegistry::Register<JumpToSpline>("JumpToSpline");
   ComponentRegistry::RegisterMethod<JumpToSpline>("MoveToGate", &JumpToSpline::MoveToGate);
 }
