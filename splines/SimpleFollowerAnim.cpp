@@ -58,21 +58,28 @@ const Branch* SimpleFollowerAnim::UsableBranch(const BendaraData& bendaraData, F
   return nullptr;
 }
 
-bool SimpleFollowerAnim::Follow(BendaraData& bendaraData, Follower& follower, float dt) {
-  if (follower.Animation != Switch::On || !follower.FollowerGO) return false;
-  if (!UsableBranch(bendaraData, follower, "follower")) return false;
+FollowStep SimpleFollowerAnim::Follow(BendaraData& bendaraData, Follower& follower, float dt) {
+  FollowStep step;
+  if (follower.Animation != Switch::On || !follower.FollowerGO) return step;
+  if (!UsableBranch(bendaraData, follower, "follower")) return step;
+  step.moved = true;
+  step.branchKey = follower._BranchKey;
+  step.from = follower.Distance;
   DistanceDataClass::DataExtraction(bendaraData, follower, follower.IsForward,
                                     FacesTravel(follower));
   if (follower._FollowerAnimation == FollowerAnimation::Keyboard)
     KeyboardAnimationType(bendaraData, follower, dt);
   else
     AutoAnimated(bendaraData, follower, dt);
+  step.to = follower.Distance;
+  step.reverse = follower.Reverse;
   // Event handlers may have taken the object away.
-  if (!follower.FollowerGO) return false;
+  if (!follower.FollowerGO) return step;
   TransformFollower(follower);
-  if (!DistanceCheck(bendaraData, follower)) return false;
+  if (!DistanceCheck(bendaraData, follower)) return step;
+  step.reachedEnd = true;
   IsAtBranchFork(bendaraData, follower);
-  return true;
+  return step;
 }
 
 void SimpleFollowerAnim::Place(BendaraData& bendaraData, Follower& follower) {

@@ -14,12 +14,21 @@
 
 namespace Tarnwick {
 
+// What one step did, for tools that watch a follower.
+struct FollowStep {
+  bool moved = false;       // the rules ran (Animation On, an object, a usable branch)
+  bool reachedEnd = false;  // the step reached an end of the branch it started on
+  int branchKey = 0;        // the branch it started on
+  bool reverse = false;     // heading for that branch's start
+  float from = 0, to = 0;   // distance before the step and after advancing (before any fork)
+};
+
 class SimpleFollowerAnim {
  public:
   // One step of `dt` seconds: place, advance, move the object, and handle a branch end. Does
   // nothing while Animation is Off, without FollowerGO, or on a branch it cannot use (warned
-  // once, see UsableBranch). True when the step reached an end of the branch it started on.
-  static bool Follow(BendaraData& bendaraData, Follower& follower, float dt);
+  // once, see UsableBranch).
+  static FollowStep Follow(BendaraData& bendaraData, Follower& follower, float dt);
   // Places the object at the follower's distance without advancing it (after the spline or its
   // branches changed).
   static void Place(BendaraData& bendaraData, Follower& follower);

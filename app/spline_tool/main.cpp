@@ -3,12 +3,14 @@
 //   resave IN OUT        read a file and write it back
 //   from-scene SCENE OUT write the spline of a scene file as a text file
 //   mesh FILE ...        build a spline mesh along a file's branches and write it as OBJ
+//   follow FILE ...      run an automatic follower on a file's spline and report where it got
 // Depends on: splines, engine/core (a headless scene holds the spline while it is worked on).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FollowCommand.h"
 #include "MeshCommand.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +40,7 @@ constexpr const char* kUsage =
 
 // The commands above, the mesh command's own lines, then help.
 std::string HelpText() {
-  return kUsage + spline_tool::MeshUsage() + "  --help                 show this help\n";
+  return kUsage + spline_tool::MeshUsage() + spline_tool::FollowUsage() + "  --help                 show this help\n";
 }
 
 int Fail(const std::string& message) {
@@ -143,6 +145,7 @@ static int Run(const std::vector<std::string>& args) {
   if (cmd == "resave")
     return need(2) ? Resave(args[1], args[2]) : Usage("resave takes an input and an output file");
   if (cmd == "mesh") return spline_tool::RunMeshCommand({args.begin() + 1, args.end()});
+  if (cmd == "follow") return spline_tool::RunFollowCommand({args.begin() + 1, args.end()});
   if (cmd == "from-scene")
     return need(2) ? FromScene(args[1], args[2])
                    : Usage("from-scene takes a scene file and an output file");
