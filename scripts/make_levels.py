@@ -372,17 +372,23 @@ GOAL_MAT = "materials/Goal.json"
 INK_MAT = "materials/GlyphStroke.json"
 
 
+def spline_nodes(scene, spline, nodes, keys=(0,)):
+    """Node objects under `spline` for (position, outgoing handle) pairs, as Bendara entries."""
+    entries = []
+    for p, m in nodes:
+        pid = scene.add("p", spline, p)
+        p1 = scene.add("p1", pid, [-m[0], -m[1], -m[2]])
+        p2 = scene.add("p2", pid, m)
+        entries.append({"Point": ref(pid), "Point1": ref(p1), "Point2": ref(p2),
+                        "SharedNodeData": {"_Type": "Smooth", "ConnectedBranches": list(keys), "Speed": 100,
+                                           "Scale": 1}})
+    return entries
+
+
 def add_track(scene, samples_nodes, level_index):
     """The Bendara track (branch 0) with its ribbon (PlaneMesh) and rim, start and goal."""
     track = scene.add("Track")
-    node_entries = []
-    for p, m in samples_nodes:
-        pid = scene.add("p", track, p)
-        p1 = scene.add("p1", pid, [-m[0], -m[1], -m[2]])
-        p2 = scene.add("p2", pid, m)
-        node_entries.append({"Point": ref(pid), "Point1": ref(p1), "Point2": ref(p2),
-                             "SharedNodeData": {"_Type": "Smooth", "ConnectedBranches": [0],
-                                                "Speed": 100, "Scale": 1}})
+    node_entries = spline_nodes(scene, track, samples_nodes)
     rim = scene.add("TrackRim", track, [0, -0.012, 0], components=[
         {"type": "MeshFilter"}, {"type": "MeshRenderer", "materials": [asset(STAND_MAT)]}])
     surface = scene.add("TrackSurface", track, components=[
@@ -406,11 +412,10 @@ def add_track(scene, samples_nodes, level_index):
 def add_start_and_goal(scene, samples):
     start, end = samples[0], samples[-1]
     before = samples[-4]
-    # The chain comes out of a low dome at the start.
+    # The chain comes out of the entry pipe (add_entry_pipe) over a ring at the start.
     after = samples[3]
     yaw0 = math.degrees(math.atan2(after[0] - start[0], after[2] - start[2]))
     s = scene.add("TrackStart", None, [start[0], 0, start[2]], [0, yaw0, 0])
-    mesh(scene, "Dome", s, "Sphere", STAND_MAT, [0, 0, -0.9], None, [1.5, 1.1, 1.5])
     mesh(scene, "Ring", s, "Cylinder", TRACK_MAT, [0, 0.02, -0.9], None, [1.8, 0.02, 1.8])
     # The end: a dark pit with a slow glow the balls must never reach.
     yaw = math.degrees(math.atan2(end[0] - before[0], end[2] - before[2]))
@@ -425,6 +430,94 @@ def add_start_and_goal(scene, samples):
         "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 0]}, {"time": 0.2, "color": [1, 1, 1, 1]},
                               {"time": 1, "color": [1, 1, 1, 0]}],
         "randomSeed": 11}])
+
+
+# ---------------------------------------------------------------------------------------------
+# Meshes along splines of their own: the island's rim (an extruded Shell on a closed circle) and
+# the pipe the chain comes out of (a tube). Added after the track, which stays the first spline.
+
+RIM_HEIGHT, RIM_THICKNESS = 0.5, 0.3  # the wall stands outward from its circle
+PIPE_RADIUS = 0.8          # wide enough for a ball
+PIPE_DEPTH = -1.4          # where the pipe's far end lies, below the island's top
+
+
+def spline_component(spline, entries, closed=False, smoothness=16):
+    value = {"Nodes": entries}
+    if closed:
+        value["Close"] = True
+    return {"type": "Bendara", "BendaraData": {
+        "Bendara": ref(spline, "Bendara"), "SplineSettings": {"Smoothness": smoothness, "NodeMarkers": "Off"},
+        "Keys": [0], "Values": [value]}}
+
+
+def spline_mesh_holder(scene, spline, material):
+    h = scene.add("MeshHolder", spline, components=[
+        {"type": "MeshFilter"}, {"type": "MeshRenderer", "materials": [asset(material)]}])
+    return {"MeshHolder": ref(h), "Mesh": ref(h, "MeshFilter"), "MeshRenderer": ref(h, "MeshRenderer"),
+            "Material": asset(material)}
+
+
+def add_rim(scene, ground):
+    """A low hollow wall whose outer face is the island's edge: eight nodes on a circle, clockwise
+    from above, raised by an Extrude Shell (rebuilt whenever its spline is sampled)."""
+    cx, cz, r = ground
+    rr = r - RIM_THICKNESS
+    k = 4 / 3 * math.tan(math.pi / 16)  # handle length of an eighth of a circle, per radius
+    nodes = []
+    for i in range(8):
+        t = -2 * math.pi * i / 8
+        nodes.append(([rr * math.cos(t), 0, rr * math.sin(t)], [k * rr * math.sin(t), 0, -k * rr * math.cos(t)]))
+    rim = scene.add("IslandRim", None, [cx, 0, cz])
+    shell = dict({"type": "Extrude", "ExtrudeParts": "Shell", "Height": RIM_HEIGHT, "Radius": RIM_THICKNESS,
+                  "AssetName": "IslandRim"}, **spline_mesh_holder(scene, rim, TRACK_MAT))
+    scene.objects[rim - 1]["components"] = [spline_component(rim, spline_nodes(scene, rim, r4(nodes)), True), shell,
+                                            {"type": "RebuildOnResample"}]
+
+
+def pipe_direction(samples):
+    """Where the entry pipe comes from: behind the start, or turned aside where the track runs
+    close behind it. A horizontal unit (x, z)."""
+    start = samples[0]
+    ahead = [samples[3][0] - start[0], samples[3][2] - start[2]]
+    m = math.hypot(*ahead)
+    back = [-ahead[0] / m, -ahead[1] / m]
+    later, run = [], 0.0
+    for a, b in zip(samples, samples[1:]):
+        run += math.dist(a, b)
+        if run > 3:
+            later.append((b[0], b[2]))
+
+    def clearance(d):
+        return min(math.dist(p, (start[0] + d[0] * u, start[2] + d[1] * u)) for p in later
+                   for u in (0.6 * j for j in range(5)))
+
+    best, best_clear = back, -1
+    for deg in (0, 40, -40, 80, -80):
+        t = math.radians(deg)
+        d = [back[0] * math.cos(t) - back[1] * math.sin(t), back[0] * math.sin(t) + back[1] * math.cos(t)]
+        c = clearance(d)
+        if c >= 2.6:
+            return d
+        if c > best_clear:
+            best, best_clear = d, c
+    return best
+
+
+def add_entry_pipe(scene, samples):
+    """A pipe rising out of the island behind the start and bending into the track: the chain
+    comes out of its mouth. Two-sided, so its inside shows through the open end."""
+    start = samples[0]
+    d = pipe_direction(samples)
+    ahead = [samples[3][0] - start[0], samples[3][2] - start[2]]
+    m = math.hypot(*ahead)
+    mouth_y = BALL_DIAMETER / 2
+    far = [start[0] + d[0] * 1.7, PIPE_DEPTH, start[2] + d[1] * 1.7]
+    nodes = [(far, [0, 1.3, 0]), ([start[0], mouth_y, start[2]], [ahead[0] / m * 1.1, 0, ahead[1] / m * 1.1])]
+    pipe = scene.add("EntryPipe")
+    tube = dict({"type": "TubeMesh", "Radius": PIPE_RADIUS, "Segments": 16, "TwoSided": "On",
+                 "AssetName": "EntryPipe"}, **spline_mesh_holder(scene, pipe, TRACK_MAT))
+    scene.objects[pipe - 1]["components"] = [spline_component(pipe, spline_nodes(scene, pipe, r4(nodes)), False, 20),
+                                             tube]
 
 
 def island(samples, wizard):
@@ -723,6 +816,8 @@ def build_level(index, row, glyph_set_path):
     add_ground(scene, ground, place_scenery(samples, wizard_pos, ground, 1000 + index))
     track = add_track(scene, nodes, index)
     add_start_and_goal(scene, samples)
+    add_rim(scene, ground)
+    add_entry_pipe(scene, samples)
 
     chain = scene.add("BallChain")
     balls = scene.add("Balls", chain)
