@@ -437,7 +437,7 @@ def add_start_and_goal(scene, samples):
 # the pipe the chain comes out of (a tube). Added after the track, which stays the first spline.
 
 RIM_HEIGHT, RIM_THICKNESS = 0.5, 0.3  # the wall stands outward from its circle
-PIPE_RADIUS = 0.8          # wide enough for a ball
+PIPE_RADIUS = BALL_DIAMETER / 2 + 0.2  # wide enough for a ball
 PIPE_DEPTH = -1.4          # where the pipe's far end lies, below the island's top
 
 

@@ -46,24 +46,32 @@ TEST_P(LevelDressing, RimRoundTheIslandAndThePipeOpeningOnTheTrack) {
   EXPECT_NEAR(centre.x, ground.x, 0.05f);
   EXPECT_NEAR(centre.z, ground.z, 0.05f);
 
-  // The pipe: its last ring (the mouth) stands round the track's first sample, a ball high.
+  // The pipe: its last ring (the mouth) stands round the track's first sample, wide and high
+  // enough for the balls that come out of it.
   engine::GameObject* pipe = Named("EntryPipe");
   ASSERT_NE(pipe, nullptr);
   auto* tube = pipe->GetComponent<Tarnwick::TubeMesh>();
   ASSERT_TRUE(tube && tube->Mesh && tube->Mesh->sharedMesh());
   const engine::Mesh* m = tube->Mesh->sharedMesh();
   const int ring = tube->Segments + 1;
-  // Two-sided: the front half ends with the mouth.
-  const int mouth = m->vertexCount() / 2 - ring;
+  const int mouth = m->vertexCount() / 2 - ring;  // two-sided: the front half ends with the mouth
   ASSERT_GE(mouth, 0);
   engine::Vector3 sum;
   for (int j = 0; j < tube->Segments; ++j) sum += m->vertices()[static_cast<size_t>(mouth + j)];
   const engine::Vector3 at =
       pipe->transform()->TransformPoint(sum / static_cast<float>(tube->Segments));
+  const float mouthRadius = engine::Vector3::Distance(
+      pipe->transform()->TransformPoint(m->vertices()[static_cast<size_t>(mouth)]), at);
+
+  ASSERT_FALSE(chain->ballList.empty());
+  const engine::Transform* sphere = chain->ballList.front()->transform()->Find("Sphere");
+  ASSERT_NE(sphere, nullptr);
+  const float ballRadius = sphere->lossyScale().x / 2;
   const engine::Vector3 start = chain->Track()->Vertices.front();
   EXPECT_NEAR(at.x, start.x, 0.05f);
   EXPECT_NEAR(at.z, start.z, 0.05f);
-  EXPECT_NEAR(at.y, 0.6f, 0.05f);
+  EXPECT_NEAR(at.y, start.y + sphere->localPosition().y, 0.1f) << "centred on a ball";
+  EXPECT_GT(mouthRadius, ballRadius);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDressing, ::testing::Range(0, 10),
