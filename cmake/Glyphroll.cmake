@@ -39,10 +39,11 @@ function(glyphroll_test name)
                TIMEOUT 300)
 endfunction()
 
-# glyphroll_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only with GLYPHROLL_FUZZ.
-# ./test runs each one for a bounded time through CTest.
+# glyphroll_fuzzer(name SOURCES ... LIBS ... [SEEDS dir...]): a libFuzzer target, built only with
+# GLYPHROLL_FUZZ. ./test runs each one for a bounded time through CTest, starting from its corpus
+# in the build folder and the seed folders (read, never written).
 function(glyphroll_fuzzer name)
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT GLYPHROLL_FUZZ)
     return()
   endif()
@@ -56,7 +57,8 @@ function(glyphroll_fuzzer name)
   set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME fuzz.${name}
-    COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${corpus})
+    COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${corpus}
+            ${ARG_SEEDS})
 endfunction()
 
 # glyphroll_benchmark(name SOURCES ... LIBS ...): a Google Benchmark program under bench/.

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace Orvane::GlyphRecognition {
 
 namespace fs = std::filesystem;
@@ -23,15 +25,17 @@ std::string Quoted(const fs::path& p) {
   return s;
 }
 
-json ReadJson(const fs::path& file, const std::string& what) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(what + " " + Quoted(file) + ": cannot be opened");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(what + " " + Quoted(file) + ": not valid JSON (" + e.what() + ")");
-  }
+// The file's JSON; throws LoadError (without place for the file itself) when it cannot be read.
+json ReadJson(const fs::path& file) {
+  engine::FileError err;
+  std::string text;
+  if (!engine::ReadTextFile(file.string(), text, err)) throw engine::LoadError({}, err.message);
+  json doc = engine::ParseJsonText<json>(text, err);
+  if (doc.is_discarded()) throw engine::LoadError(err.place, err.message);
+  return doc;
 }
+
+std::string Field(const std::string& name) { return "field \"" + name + "\""; }
 
 void WriteAtomically(const fs::path& file, const json& doc, const std::string& what) {
   const fs::path tmp = file.string() + ".tmp";
@@ -62,58 +66,71 @@ json FloatJson(float v) {
   return std::stod(std::string(buf, res.ptr));
 }
 
-std::string NameOf(const json& doc, const std::string& where) {
+std::string NameOf(const json& doc) {
   auto it = doc.find("name");
   if (it == doc.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-    throw std::runtime_error(where + ": \"name\" must be a non-empty text");
+    throw engine::LoadError(Field("name"), "expected a non-empty text");
   return it->get<std::string>();
 }
 
-GlyphPtr GlyphFromJson(const json& doc, const std::string& where) {
+GlyphPtr GlyphFromJson(const json& doc) {
   if (!doc.is_object())
-    throw std::runtime_error(where + ": expected an object with \"name\" and \"strokes\"");
-  auto glyph = std::make_shared<Glyph>(NameOf(doc, where));
+    throw engine::LoadError({}, "expected an object with \"name\" and \"strokes\"");
+  auto glyph = std::make_shared<Glyph>(NameOf(doc));
   auto it = doc.find("strokes");
-  if (it == doc.end()) throw std::runtime_error(where + ": \"strokes\" is missing");
-  glyph->strokes = GlyphAssets::StrokesFromJson(*it, where);
+  if (it == doc.end()) throw engine::LoadError(Field("strokes"), "missing");
+  glyph->strokes = GlyphAssets::StrokesFromJson(*it, "strokes");
   return glyph;
 }
 
 // A set entry must name a file inside the assets directory.
 fs::path ResolveInside(const fs::path& assetsDir, const std::string& rel,
-                       const std::string& where) {
+                       const std::string& place) {
   const fs::path p(rel);
   if (rel.empty() || p.is_absolute() || p.has_root_name())
-    throw std::runtime_error(where + ": the path must be relative to the assets directory");
+    throw engine::LoadError(place, "the path must be relative to the assets directory");
   for (const fs::path& part : p.lexically_normal())
-    if (part == "..") throw std::runtime_error(where + ": the path leaves the assets directory");
+    if (part == "..") throw engine::LoadError(place, "the path leaves the assets directory");
   return assetsDir / p;
+}
+
+// Runs a reader, turning whatever it throws into `error` (file `file`).
+template <class T, class F>
+std::shared_ptr<T> Guarded(const std::string& file, engine::FileError* error, F read) {
+  try {
+    return read();
+  } catch (const engine::LoadError& e) {
+    engine::ReportFileError(error, engine::FileError(file, e.place(), e.message()), "glyphs");
+  } catch (const std::exception& e) {  // the JSON library's own errors, out of memory
+    engine::ReportFileError(error, engine::FileError(file, {}, e.what()), "glyphs");
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 fs::path GlyphAssets::DefaultAssetsDir() { return fs::path(GLYPHROLL_ASSETS_DIR); }
 
-std::vector<StrokePtr> GlyphAssets::StrokesFromJson(const json& strokes, const std::string& where) {
-  if (!strokes.is_array())
-    throw std::runtime_error(where + ": \"strokes\" must be a list of strokes");
+std::vector<StrokePtr> GlyphAssets::StrokesFromJson(const json& strokes, const std::string& field) {
+  if (!strokes.is_array()) throw engine::LoadError(Field(field), "expected a list of strokes");
   std::vector<StrokePtr> out;
   out.reserve(strokes.size());
   for (std::size_t s = 0; s < strokes.size(); ++s) {
     const json& js = strokes[s];
-    const std::string at = where + ": strokes[" + std::to_string(s) + "]";
-    if (!js.is_array()) throw std::runtime_error(at + ": a stroke must be a list of [x, y] points");
+    const std::string at = field + "[" + std::to_string(s) + "]";
+    if (!js.is_array())
+      throw engine::LoadError(Field(at), "a stroke must be a list of [x, y] points");
     auto stroke = std::make_shared<Stroke>();
     stroke->points.reserve(js.size());
     for (std::size_t k = 0; k < js.size(); ++k) {
       const json& jp = js[k];
+      const std::string point = Field(at + "[" + std::to_string(k) + "]");
       if (!jp.is_array() || jp.size() != 2 || !jp[0].is_number() || !jp[1].is_number())
-        throw std::runtime_error(at + "[" + std::to_string(k) +
-                                 "]: a point must be [x, y] with two numbers");
+        throw engine::LoadError(point, "a point must be [x, y] with two numbers");
       const auto x = static_cast<float>(jp[0].get<double>()),
                  y = static_cast<float>(jp[1].get<double>());
       if (!std::isfinite(x) || !std::isfinite(y))
-        throw std::runtime_error(at + "[" + std::to_string(k) + "]: coordinate out of range");
+        throw engine::LoadError(point, "coordinate out of range");
       stroke->points.emplace_back(x, y);
     }
     out.push_back(std::move(stroke));
@@ -133,8 +150,18 @@ json GlyphAssets::StrokesToJson(const std::vector<StrokePtr>& strokes) {
   return out;
 }
 
-GlyphPtr GlyphAssets::LoadGlyph(const fs::path& file) {
-  return GlyphFromJson(ReadJson(file, "glyph file"), "glyph file " + Quoted(file));
+GlyphPtr GlyphAssets::LoadGlyph(const fs::path& file, engine::FileError* error) {
+  return Guarded<Glyph>(file.string(), error, [&] { return GlyphFromJson(ReadJson(file)); });
+}
+
+GlyphPtr GlyphAssets::GlyphFromText(std::string_view text, const std::string& label,
+                                    engine::FileError* error) {
+  return Guarded<Glyph>(label, error, [&] {
+    engine::FileError err;
+    json doc = engine::ParseJsonText<json>(text, err);
+    if (doc.is_discarded()) throw engine::LoadError(err.place, err.message);
+    return GlyphFromJson(doc);
+  });
 }
 
 void GlyphAssets::SaveGlyph(const Glyph& glyph, const fs::path& file) {
@@ -144,38 +171,39 @@ void GlyphAssets::SaveGlyph(const Glyph& glyph, const fs::path& file) {
   WriteAtomically(file, doc, "glyph file");
 }
 
-GlyphSetPtr GlyphAssets::LoadGlyphSet(const fs::path& file, const fs::path& assetsDir) {
-  const json doc = ReadJson(file, "glyph set file");
-  const std::string where = "glyph set file " + Quoted(file);
-  if (!doc.is_object())
-    throw std::runtime_error(where + ": expected an object with \"name\" and \"glyphs\"");
-  auto set = std::make_shared<GlyphSet>(NameOf(doc, where));
-  auto it = doc.find("glyphs");
-  if (it == doc.end() || !it->is_array())
-    throw std::runtime_error(where + ": \"glyphs\" must be a list of glyph paths");
-  std::map<std::string, GlyphPtr> loaded;
-  for (std::size_t i = 0; i < it->size(); ++i) {
-    const json& entry = (*it)[i];
-    const std::string at = where + ": glyphs[" + std::to_string(i) + "]";
-    if (entry.is_null()) {
-      set->glyphs.push_back(nullptr);
-      continue;
-    }
-    if (!entry.is_string()) throw std::runtime_error(at + ": expected a glyph path or null");
-    const std::string rel = entry.get<std::string>();
-    const fs::path path = ResolveInside(assetsDir, rel, at + " ('" + rel + "')");
-    const std::string key = path.lexically_normal().string();
-    auto found = loaded.find(key);
-    if (found == loaded.end()) {
-      try {
-        found = loaded.emplace(key, LoadGlyph(path)).first;
-      } catch (const std::runtime_error& e) {
-        throw std::runtime_error(at + ": " + e.what());
+GlyphSetPtr GlyphAssets::LoadGlyphSet(const fs::path& file, const fs::path& assetsDir,
+                                      engine::FileError* error) {
+  return Guarded<GlyphSet>(file.string(), error, [&] {
+    const json doc = ReadJson(file);
+    if (!doc.is_object())
+      throw engine::LoadError({}, "expected an object with \"name\" and \"glyphs\"");
+    auto set = std::make_shared<GlyphSet>(NameOf(doc));
+    auto it = doc.find("glyphs");
+    if (it == doc.end() || !it->is_array())
+      throw engine::LoadError(Field("glyphs"), "expected a list of glyph paths");
+    std::map<std::string, GlyphPtr> loaded;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const json& entry = (*it)[i];
+      const std::string at = Field("glyphs[" + std::to_string(i) + "]");
+      if (entry.is_null()) {
+        set->glyphs.push_back(nullptr);
+        continue;
       }
+      if (!entry.is_string()) throw engine::LoadError(at, "expected a glyph path or null");
+      const std::string rel = entry.get<std::string>();
+      const fs::path path = ResolveInside(assetsDir, rel, at + " (\"" + rel + "\")");
+      const std::string key = path.lexically_normal().string();
+      auto found = loaded.find(key);
+      if (found == loaded.end()) {
+        engine::FileError glyphError;
+        GlyphPtr glyph = LoadGlyph(path, &glyphError);
+        if (!glyph) throw engine::LoadError(at, glyphError.ToString());
+        found = loaded.emplace(key, std::move(glyph)).first;
+      }
+      set->glyphs.push_back(found->second);
     }
-    set->glyphs.push_back(found->second);
-  }
-  return set;
+    return set;
+  });
 }
 
 void GlyphAssets::SaveGlyphSet(const GlyphSet& set, const fs::path& file,

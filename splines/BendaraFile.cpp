@@ -82,18 +82,25 @@ bool BendaraFile::SaveBendaraFile(const std::string& path, const BendaraData& da
   return true;
 }
 
-bool BendaraFile::ReadBendaraFile(const std::string& path, BendaraData& data, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "spline file " + path + ": cannot be opened");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(error, "spline file " + path + ": read failed");
-  return ReadBendaraText(text, data, error);
+bool BendaraFile::ReadBendaraFile(const std::string& path, BendaraData& data,
+                                  engine::FileError* error) {
+  engine::FileError err(path, {}, {});
+  std::string text;
+  if (!engine::ReadTextFile(path, text, err)) return engine::ReportFileError(error, err, "spline");
+  return ReadText(text, path, data, error);
 }
 
-bool BendaraFile::ReadBendaraText(std::string_view text, BendaraData& data, std::string* error) {
+bool BendaraFile::ReadBendaraText(std::string_view text, BendaraData& data,
+                                  engine::FileError* error) {
+  return ReadText(text, "spline text", data, error);
+}
+
+bool BendaraFile::ReadText(std::string_view text, const std::string& label, BendaraData& data,
+                           engine::FileError* error) {
   detail::SplineFileContents file;
-  std::string message;
-  if (!detail::ParseSplineFile(text, file, message)) return Fail(error, message);
+  engine::FileError err(label, {}, {});
+  if (!detail::ParseSplineFile(text, file, err))
+    return engine::ReportFileError(error, err, "spline");
 
   // The old branches go (no events); their nodes' scene objects stay under the spline object.
   data.DictBranches.Clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileError.h"
 #include "splines/BendaraData.h"
 
 namespace Tarnwick {
@@ -18,20 +19,24 @@ class BendaraFile {
                               std::string* error = nullptr);
   // Replaces the spline's branches with those of the file and applies its settings, then
   // resamples everything. A file that cannot be read or parsed leaves the spline exactly as it
-  // was and returns false with a message naming the line ("spline file line 12: ...").
+  // was and returns false with `error` placed at the line (logged when null).
   static bool ReadBendaraFile(const std::string& path, BendaraData& bendaraData,
-                              std::string* error = nullptr);
+                              engine::FileError* error = nullptr);
 
-  // The text SaveBendaraFile writes, and the reader on text in memory.
+  // The text SaveBendaraFile writes, and the reader on text in memory (named "spline text").
   static std::string BendaraText(const BendaraData& bendaraData);
   static bool ReadBendaraText(std::string_view text, BendaraData& bendaraData,
-                              std::string* error = nullptr);
+                              engine::FileError* error = nullptr);
 
   // Moves every branch and node of the external spline into the source spline (keys shifted past
   // the source's largest) and destroys the external spline object. Nothing happens for the same
   // object; false (nothing changed) when shifted keys would collide or leave the 32-bit range.
   static bool MergeBendaraObjects(BendaraData& sourceBendaraData, BendaraData& externelBendaraData,
                                   std::string* error = nullptr);
+
+ private:
+  static bool ReadText(std::string_view text, const std::string& label, BendaraData& bendaraData,
+                       engine::FileError* error);
 };
 
 }  // namespace Tarnwick

@@ -48,10 +48,11 @@ std::string GameApp::Start() {
   RegisterGameComponents();
   engine::SceneFile::Install();
 
-  if (std::string err = engine::SceneManager::LoadBuildSettings(); !err.empty()) return err;
-  std::string err;
+  engine::FileError err;
+  if (!engine::SceneManager::LoadBuildSettings({}, &err)) return err.ToString();
+  bool loaded = false;
   if (options_.scene.empty()) {
-    err = engine::SceneManager::LoadSceneNow(0);
+    loaded = engine::SceneManager::LoadSceneNow(0, &err);
   } else {
     // A path on the command line is taken from the working directory when it names a file
     // there, else from the assets folder.
@@ -59,9 +60,9 @@ std::string GameApp::Start() {
     std::string path = options_.scene;
     if (std::filesystem::is_regular_file(path, ec))
       path = std::filesystem::absolute(path, ec).string();
-    err = engine::SceneManager::LoadSceneNow(path);
+    loaded = engine::SceneManager::LoadSceneNow(path, &err);
   }
-  if (!err.empty()) return err;
+  if (!loaded) return err.ToString();
   if (options_.level) StartAtLevel(*options_.level);
   if (!options_.recordTo.empty())
     Orvane::GlyphRecognition::GlyphRecorder::SetOutputDir(options_.recordTo);

@@ -1,10 +1,10 @@
 #include "app/glyphs_tool/GestureDataset.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "glyphs/GlyphAssets.h"
 
 namespace glyphs_tool {
@@ -12,26 +12,21 @@ namespace glyphs_tool {
 using nlohmann::json;
 
 namespace {
-std::string Text(const json& g, const char* key, const std::string& where) {
+std::string Text(const json& g, const char* key, const std::string& at) {
   auto it = g.find(key);
   if (it == g.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-    throw std::runtime_error(where + ": \"" + key + "\" must be a non-empty text");
+    throw engine::LoadError("field \"" + at + "." + key + "\"", "expected a non-empty text");
   return it->get<std::string>();
 }
-}  // namespace
 
-GestureDataset GestureDataset::Load(const std::filesystem::path& file) {
-  const std::string head = "dataset '" + file.string() + "'";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(head + ": cannot be opened");
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(head + ": not valid JSON (" + e.what() + ")");
-  }
+GestureDataset Read(const std::filesystem::path& file) {
+  engine::FileError err;
+  std::string text;
+  if (!engine::ReadTextFile(file.string(), text, err)) throw engine::LoadError({}, err.message);
+  json doc = engine::ParseJsonText<json>(text, err);
+  if (doc.is_discarded()) throw engine::LoadError(err.place, err.message);
   if (!doc.is_object() || !doc.contains("gestures") || !doc["gestures"].is_array())
-    throw std::runtime_error(head + ": expected an object with a \"gestures\" list");
+    throw engine::LoadError({}, "expected an object with a \"gestures\" list");
 
   GestureDataset out;
   out.file = file;
@@ -39,25 +34,47 @@ GestureDataset GestureDataset::Load(const std::filesystem::path& file) {
   out.gestures.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& g = list[i];
-    std::string where = head + ": gestures[" + std::to_string(i) + "]";
-    if (!g.is_object()) throw std::runtime_error(where + ": expected an object");
+    const std::string at = "gestures[" + std::to_string(i) + "]";
+    if (!g.is_object()) throw engine::LoadError("field \"" + at + "\"", "expected an object");
     Gesture gesture;
-    gesture.name = Text(g, "name", where);
-    where += " (" + gesture.name + ")";
-    gesture.subject = Text(g, "subject", where);
-    gesture.speed = Text(g, "speed", where);
+    gesture.name = Text(g, "name", at);
+    gesture.subject = Text(g, "subject", at);
+    gesture.speed = Text(g, "speed", at);
     auto strokes = g.find("strokes");
-    if (strokes == g.end()) throw std::runtime_error(where + ": \"strokes\" is missing");
-    for (const auto& s : Orvane::GlyphRecognition::GlyphAssets::StrokesFromJson(*strokes, where))
-      gesture.strokes.push_back(std::move(s->points));
-    if (gesture.strokes.empty()) throw std::runtime_error(where + ": the gesture has no strokes");
+    if (strokes == g.end())
+      throw engine::LoadError("field \"" + at + ".strokes\" (" + gesture.name + ")", "missing");
+    try {
+      for (const auto& s :
+           Orvane::GlyphRecognition::GlyphAssets::StrokesFromJson(*strokes, at + ".strokes"))
+        gesture.strokes.push_back(std::move(s->points));
+    } catch (const engine::LoadError& e) {
+      throw engine::LoadError(e.place() + " (" + gesture.name + ")", e.message());
+    }
+    if (gesture.strokes.empty())
+      throw engine::LoadError("field \"" + at + ".strokes\" (" + gesture.name + ")",
+                              "the gesture has no strokes");
     for (std::size_t s = 0; s < gesture.strokes.size(); ++s)
       if (gesture.strokes[s].empty())
-        throw std::runtime_error(where + ": strokes[" + std::to_string(s) +
-                                 "]: the stroke has no points");
+        throw engine::LoadError(
+            "field \"" + at + ".strokes[" + std::to_string(s) + "]\" (" + gesture.name + ")",
+            "the stroke has no points");
     out.gestures.push_back(std::move(gesture));
   }
   return out;
+}
+}  // namespace
+
+std::optional<GestureDataset> GestureDataset::Load(const std::filesystem::path& file,
+                                                   engine::FileError* error) {
+  try {
+    return Read(file);
+  } catch (const engine::LoadError& e) {
+    engine::ReportFileError(error, engine::FileError(file.string(), e.place(), e.message()),
+                            "dataset");
+  } catch (const std::exception& e) {  // the JSON library's own errors, out of memory
+    engine::ReportFileError(error, engine::FileError(file.string(), {}, e.what()), "dataset");
+  }
+  return std::nullopt;
 }
 
 }  // namespace glyphs_tool

@@ -141,7 +141,10 @@ int RunEval(const Args& a) {
 
   const std::string file = a.values.at("--dataset");
   std::cerr << "eval: loading " << file << "\n";
-  const GestureDataset ds = GestureDataset::Load(file);
+  engine::FileError loadError;
+  const std::optional<GestureDataset> dataset = GestureDataset::Load(file, &loadError);
+  if (!dataset) throw std::runtime_error(loadError.ToString());
+  const GestureDataset& ds = *dataset;
   const bool tty = isatty(STDERR_FILENO);
   int lastDecile = -1;
   opt.progress = [&](int done, int total) {
@@ -216,8 +219,11 @@ int RunMatch(const Args& a) {
   const std::filesystem::path setFile = a.values.at("--glyphset");
   std::filesystem::path assets = setFile.parent_path().parent_path();
   if (a.values.count("--assets")) assets = a.values.at("--assets");
-  GR::GlyphSetPtr set = GR::GlyphAssets::LoadGlyphSet(setFile, assets);
-  GR::GlyphPtr raw = GR::GlyphAssets::LoadGlyph(a.values.at("--drawing"));
+  engine::FileError loadError;
+  GR::GlyphSetPtr set = GR::GlyphAssets::LoadGlyphSet(setFile, assets, &loadError);
+  if (!set) throw std::runtime_error(loadError.ToString());
+  GR::GlyphPtr raw = GR::GlyphAssets::LoadGlyph(a.values.at("--drawing"), &loadError);
+  if (!raw) throw std::runtime_error(loadError.ToString());
   auto methods = SelectMethods(a.values.count("--method") ? a.values.at("--method") : "all");
 
   GR::GlyphPtr drawing = GR::Glyph::CreateGlyph(raw->strokes, kSampleDistance);

@@ -48,10 +48,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// A reader error names the line; say which file too.
-int FailReading(const std::string& path, const std::string& error) {
-  return Fail(error.find(path) == std::string::npos ? path + ": " + error : error);
-}
+int Fail(const engine::FileError& error) { return Fail(error.ToString()); }
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "glyphroll-spline: %s\n\n%s", message.c_str(), HelpText().c_str());
@@ -94,16 +91,17 @@ void PrintInfo(const std::string& name, const BendaraData& data) {
 
 int Info(const std::string& path) {
   BendaraData& data = NewSpline();
-  std::string error;
-  if (!BendaraFile::ReadBendaraFile(path, data, &error)) return FailReading(path, error);
+  engine::FileError error;
+  if (!BendaraFile::ReadBendaraFile(path, data, &error)) return Fail(error);
   PrintInfo(path, data);
   return 0;
 }
 
 int Resave(const std::string& in, const std::string& out) {
   BendaraData& data = NewSpline();
+  engine::FileError readError;
+  if (!BendaraFile::ReadBendaraFile(in, data, &readError)) return Fail(readError);
   std::string error;
-  if (!BendaraFile::ReadBendaraFile(in, data, &error)) return FailReading(in, error);
   if (!BendaraFile::SaveBendaraFile(out, data, &error)) return Fail(error);
   return 0;
 }
@@ -117,8 +115,9 @@ int FromScene(const std::string& scenePath, const std::string& out) {
   engine::SceneFile::Install();
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(scenePath, ec).string();
-  const std::string loadError = engine::SceneManager::LoadSceneNow(ec ? scenePath : absolute);
-  if (!loadError.empty()) return Fail(loadError);
+  engine::FileError loadError;
+  if (!engine::SceneManager::LoadSceneNow(ec ? scenePath : absolute, &loadError))
+    return Fail(loadError);
   auto* spline = engine::FindObjectOfType<Tarnwick::Bendara>(true);
   if (!spline) return Fail("scene " + scenePath + ": no spline (Bendara component) in it");
   std::string error;

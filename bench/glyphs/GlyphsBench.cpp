@@ -158,24 +158,25 @@ const Templates& DatasetTemplates() {
     Templates out;
     const std::filesystem::path file =
         std::filesystem::path(GLYPHROLL_SHARED_DIR) / "datasets/unistroke-1dollar.json";
-    try {
-      const auto ds = glyphs_tool::GestureDataset::Load(file);
-      std::map<std::string, int> seen;
-      for (const auto& g : ds.gestures) {
-        if (g.subject != "s02" || g.speed != "medium") continue;
-        std::vector<GR::StrokePtr> strokes;
-        for (const auto& s : g.strokes) strokes.push_back(std::make_shared<GR::Stroke>(s));
-        const int k = seen[g.name]++;
-        if (k < 9) {
-          GR::GlyphPtr glyph = GR::Glyph::CreateGlyph(strokes, kSampleDistance);
-          glyph->name = g.name;
-          out.targets.push_back(glyph);
-        } else if (k == 9) {
-          out.drawings.push_back(strokes);
-        }
+    engine::FileError error;
+    const auto ds = glyphs_tool::GestureDataset::Load(file, &error);
+    if (!ds) {
+      out.error = error.ToString();
+      return out;
+    }
+    std::map<std::string, int> seen;
+    for (const auto& g : ds->gestures) {
+      if (g.subject != "s02" || g.speed != "medium") continue;
+      std::vector<GR::StrokePtr> strokes;
+      for (const auto& s : g.strokes) strokes.push_back(std::make_shared<GR::Stroke>(s));
+      const int k = seen[g.name]++;
+      if (k < 9) {
+        GR::GlyphPtr glyph = GR::Glyph::CreateGlyph(strokes, kSampleDistance);
+        glyph->name = g.name;
+        out.targets.push_back(glyph);
+      } else if (k == 9) {
+        out.drawings.push_back(strokes);
       }
-    } catch (const std::exception& e) {
-      out.error = e.what();
     }
     return out;
   }();

@@ -1,11 +1,11 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ struct SceneState {
   bool pending = false;
   int pendingIndex = -1;
   std::string pendingPath;
-  std::string lastError;
+  FileError lastError;
   Event<Scene*> loaded;
 };
 // Never destroyed, like the live table: exit handlers (tests, fuzzers) may still close scenes.
@@ -78,17 +78,21 @@ void SceneManager::ProcessPendingLoad() {
   auto& s = S();
   if (!s.pending) return;
   s.pending = false;
-  std::string err =
-      s.pendingPath.empty() ? LoadSceneNow(s.pendingIndex) : LoadSceneNow(s.pendingPath);
-  if (!err.empty()) Debug::LogError(err);
+  // A failed load is logged by the loader (no error pointer given).
+  s.pendingPath.empty() ? LoadSceneNow(s.pendingIndex) : LoadSceneNow(s.pendingPath);
 }
 
-std::string SceneManager::lastError() { return S().lastError; }
+const FileError& SceneManager::lastError() { return S().lastError; }
 
 namespace {
-std::string LoadInto(const std::string& path, int buildIndex) {
+bool Failed(FileError* error, FileError e) {
+  S().lastError = e;
+  return ReportFileError(error, std::move(e), "scene");
+}
+
+bool LoadInto(const std::string& path, int buildIndex, FileError* error) {
   auto& s = S();
-  if (!s.loader) return s.lastError = "scene: no scene loader installed (cannot open " + path + ")";
+  if (!s.loader) return Failed(error, FileError(path, {}, "no scene loader is installed"));
   std::string name = path;
   if (auto slash = name.find_last_of('/'); slash != std::string::npos)
     name = name.substr(slash + 1);
@@ -101,28 +105,28 @@ std::string LoadInto(const std::string& path, int buildIndex) {
   s.open.push_back(std::make_unique<Scene>(name, buildIndex, path));
   Scene* scene = s.open.back().get();
   s.active = scene;
-  std::string err = s.loader(path, *scene);
-  if (!err.empty()) return s.lastError = err;
-  s.lastError.clear();
+  FileError err;
+  if (!s.loader(path, *scene, err)) return Failed(error, std::move(err));
+  s.lastError = {};
   s.loaded.Invoke(scene);
-  return {};
+  return true;
 }
 }  // namespace
 
-std::string SceneManager::LoadSceneNow(int buildIndex) {
+bool SceneManager::LoadSceneNow(int buildIndex, FileError* error) {
   if (!S().buildLoaded) {
-    std::string err = LoadBuildSettings();
-    if (!err.empty()) return S().lastError = err;
+    FileError err;
+    if (!LoadBuildSettings({}, &err)) return Failed(error, std::move(err));
   }
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
-    return S().lastError =
-               "scene: build index " + std::to_string(buildIndex) + " is not in the build list";
-  return LoadInto(ScenePathByBuildIndex(buildIndex), buildIndex);
+    return Failed(error, FileError("build list", {},
+                                   "build index " + std::to_string(buildIndex) + " is not in it"));
+  return LoadInto(ScenePathByBuildIndex(buildIndex), buildIndex, error);
 }
 
-std::string SceneManager::LoadSceneNow(const std::string& path) {
+bool SceneManager::LoadSceneNow(const std::string& path, FileError* error) {
   if (!S().buildLoaded) LoadBuildSettings();
-  return LoadInto(path, BuildIndexByScenePath(path));
+  return LoadInto(path, BuildIndexByScenePath(path), error);
 }
 
 int SceneManager::sceneCountInBuildSettings() {
@@ -143,22 +147,30 @@ int SceneManager::BuildIndexByScenePath(const std::string& path) {
   return -1;
 }
 
-std::string SceneManager::LoadBuildSettings(const std::string& file) {
+bool SceneManager::LoadBuildSettings(const std::string& file, FileError* error) {
   auto& s = S();
   std::string path = file.empty() ? AssetPaths::Resolve("build.json") : file;
-  std::ifstream in(path);
-  if (!in) return "scene: cannot open build list " + path;
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-    return "scene: " + path + ": expected {\"scenes\": [paths...]}";
+  FileError err(path, {}, {});
+  std::string text;
+  if (!ReadTextFile(path, text, err)) return ReportFileError(error, std::move(err), "scene");
+  nlohmann::json j = ParseJsonText<nlohmann::json>(text, err);
+  if (j.is_discarded()) return ReportFileError(error, std::move(err), "scene");
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+    return ReportFileError(error, FileError(path, {}, "expected {\"scenes\": [paths...]}"),
+                           "scene");
   std::vector<std::string> scenes;
-  for (auto& e : j["scenes"]) {
-    if (!e.is_string()) return "scene: " + path + ": every entry of \"scenes\" must be a path";
+  for (size_t i = 0; i < j["scenes"].size(); ++i) {
+    const auto& e = j["scenes"][i];
+    if (!e.is_string())
+      return ReportFileError(
+          error,
+          FileError(path, "field \"scenes[" + std::to_string(i) + "]\"", "expected a scene path"),
+          "scene");
     scenes.push_back(e.get<std::string>());
   }
   s.buildScenes = std::move(scenes);
   s.buildLoaded = true;
-  return {};
+  return true;
 }
 
 void SceneManager::SetBuildScenes(std::vector<std::string> paths) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/FileError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -13,8 +14,9 @@ namespace engine {
 // Opens and replaces scenes. Loads requested during a frame happen after it.
 class SceneManager {
  public:
-  // Fills `scene` from a scene file; returns an error message or empty. Installed by engine/io.
-  using Loader = std::function<std::string(const std::string& path, Scene& scene)>;
+  // Fills `scene` from a scene file; false with `error` filled when the file cannot be used.
+  // SceneFile::Install (engine/scene) installs the scene file reader.
+  using Loader = std::function<bool(const std::string& path, Scene& scene, FileError& error)>;
   static void SetLoader(Loader loader);
 
   static Scene* GetActiveScene();
@@ -25,18 +27,21 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   static void LoadScene(const std::string& path);
   static void ReloadActiveScene();
-  // Loads now (start-up, tools and tests). Returns an error message or empty.
-  static std::string LoadSceneNow(int buildIndex);
-  static std::string LoadSceneNow(const std::string& path);
+  // Loads now (start-up, tools and tests). False when the scene cannot be opened, with the error
+  // in `error` (logged when null).
+  static bool LoadSceneNow(int buildIndex, FileError* error = nullptr);
+  static bool LoadSceneNow(const std::string& path, FileError* error = nullptr);
   static bool hasPendingLoad();
   static void ProcessPendingLoad();
-  static std::string lastError();
+  // The error of the last load (not failed() after a success).
+  static const FileError& lastError();
 
   static int sceneCountInBuildSettings();
   static std::string ScenePathByBuildIndex(int index);
   static int BuildIndexByScenePath(const std::string& path);
-  // Reads the build list (assets/build.json by default). Returns an error message or empty.
-  static std::string LoadBuildSettings(const std::string& file = {});
+  // Reads the build list (assets/build.json by default). False with `error` (logged when null)
+  // when it cannot be read.
+  static bool LoadBuildSettings(const std::string& file = {}, FileError* error = nullptr);
   static void SetBuildScenes(std::vector<std::string> paths);
 
   static const std::vector<std::unique_ptr<Scene>>& openScenes();

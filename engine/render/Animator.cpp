@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,13 +19,15 @@ namespace {
 
 using nlohmann::json;
 
+// A fault in the controller file: the field it is in ("clips[0].length") and what is wrong.
 struct ParseError {
+  std::string field;
   std::string what;
 };
 
 Vector3 ReadVec3(const json& j, const std::string& where) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-    throw ParseError{where + ": expected [x, y, z]"};
+    throw ParseError{where, "expected [x, y, z]"};
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
@@ -35,7 +36,7 @@ template <class T> T Field(const json& j, const char* key, T fallback, const std
   try {
     return j.at(key).get<T>();
   } catch (const json::exception&) {
-    throw ParseError{where + ": field \"" + key + "\" has the wrong type"};
+    throw ParseError{where.empty() ? std::string(key) : where + "." + key, "has the wrong type"};
   }
 }
 
@@ -75,18 +76,24 @@ const AnimationClip* AnimatorController::FindClip(const std::string& n) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& text,
-                                                                 std::string* error) {
+                                                                 FileError* error,
+                                                                 const std::string& label) {
   auto ctl = std::make_shared<AnimatorController>();
   try {
-    json j = json::parse(text);
-    if (!j.is_object()) throw ParseError{"top level: expected an object"};
+    FileError syntax(label, {}, {});
+    json j = ParseJsonText<json>(text, syntax);
+    if (j.is_discarded()) {
+      ReportFileError(error, std::move(syntax), "animator");
+      return nullptr;
+    }
+    if (!j.is_object()) throw ParseError{"", "expected an object"};
     for (size_t ci = 0; ci < j.value("clips", json::array()).size(); ++ci) {
       const json& c = j["clips"][ci];
       std::string where = "clips[" + std::to_string(ci) + "]";
       AnimationClip clip;
       clip.name = Field<std::string>(c, "name", "", where);
       clip.length = Field<float>(c, "length", 1.0f, where);
-      if (!(clip.length > 0.0f)) throw ParseError{where + ": length must be positive"};
+      if (!(clip.length > 0.0f)) throw ParseError{where + ".length", "must be positive"};
       for (size_t k = 0; k < c.value("curves", json::array()).size(); ++k) {
         const json& cj = c["curves"][k];
         std::string cw = where + ".curves[" + std::to_string(k) + "]";
@@ -119,47 +126,44 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
       st.next = Field<std::string>(s, "next", "", where);
       st.blend = Field<float>(s, "blend", 0.0f, where);
       st.speed = Field<float>(s, "speed", 1.0f, where);
-      if (!ctl->FindClip(st.clip)) throw ParseError{where + ": no clip named \"" + st.clip + "\""};
+      if (!ctl->FindClip(st.clip)) throw ParseError{where, "no clip named \"" + st.clip + "\""};
       ctl->states.push_back(std::move(st));
     }
     for (const auto& st : ctl->states)
       if (!st.next.empty() && !ctl->FindState(st.next))
-        throw ParseError{"state \"" + st.name + "\": no next state named \"" + st.next + "\""};
+        throw ParseError{"states." + st.name, "no next state named \"" + st.next + "\""};
     if (j.contains("triggers")) {
-      if (!j["triggers"].is_object()) throw ParseError{"triggers: expected an object"};
+      if (!j["triggers"].is_object()) throw ParseError{"triggers", "expected an object"};
       for (auto& [trigger, state] : j["triggers"].items()) {
         if (!state.is_string() || !ctl->FindState(state.get<std::string>()))
-          throw ParseError{"triggers." + trigger + ": no such state"};
+          throw ParseError{"triggers." + trigger, "no such state"};
         ctl->triggers[trigger] = state.get<std::string>();
       }
     }
-    ctl->defaultState = Field<std::string>(
-        j, "defaultState", ctl->states.empty() ? "" : ctl->states[0].name, "top level");
+    ctl->defaultState =
+        Field<std::string>(j, "defaultState", ctl->states.empty() ? "" : ctl->states[0].name, "");
     if (!ctl->defaultState.empty() && !ctl->FindState(ctl->defaultState))
-      throw ParseError{"defaultState: no state named \"" + ctl->defaultState + "\""};
+      throw ParseError{"defaultState", "no state named \"" + ctl->defaultState + "\""};
   } catch (const ParseError& e) {
-    if (error) *error = "animator: " + e.what;
+    std::string place = e.field.empty() ? std::string() : "field \"" + e.field + "\"";
+    ReportFileError(error, FileError(label, place, e.what), "animator");
     return nullptr;
   } catch (const json::exception& e) {
-    if (error) *error = std::string("animator: ") + e.what();
+    ReportFileError(error, FileError(label, {}, e.what()), "animator");
     return nullptr;
   }
   return ctl;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path,
-                                                             std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "animator: " + path + ": cannot open the file";
+                                                             FileError* error) {
+  FileError err(path, {}, {});
+  std::string text;
+  if (!ReadTextFile(path, text, err)) {
+    ReportFileError(error, std::move(err), "animator");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string inner;
-  auto ctl = FromJson(ss.str(), &inner);
-  if (!ctl && error) *error = "animator: " + path + ": " + inner.substr(inner.find(' ') + 1);
-  return ctl;
+  return FromJson(text, error, path);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -207,13 +211,8 @@ void Animator::Enter(const AnimatorState* state, bool crossFade) {
 
 void Animator::OnAfterDeserialize() {
   if (controllerPath.empty()) return;
-  std::string error;
-  auto ctl = AnimatorController::Load(AssetPaths::Resolve(controllerPath), &error);
-  if (!ctl) {
-    Debug::LogError(error);
-    return;
-  }
-  SetController(ctl);
+  // A bad controller file is logged by the reader; the animator then stays without one.
+  if (auto ctl = AnimatorController::Load(AssetPaths::Resolve(controllerPath))) SetController(ctl);
 }
 
 void Animator::Start() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FileError.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -63,11 +64,13 @@ struct AnimatorController {
 
   const AnimatorState* FindState(const std::string& name) const;
   const AnimationClip* FindClip(const std::string& name) const;
-  // Parses a controller; on bad data returns none with `error` ("animator: <where>: ...").
+  // Parses a controller; on bad data returns none with `error` (logged when null), its file
+  // being `label`.
   static std::shared_ptr<AnimatorController> FromJson(const std::string& text,
-                                                      std::string* error = nullptr);
+                                                      FileError* error = nullptr,
+                                                      const std::string& label = "controller");
   static std::shared_ptr<AnimatorController> Load(const std::string& path,
-                                                  std::string* error = nullptr);
+                                                  FileError* error = nullptr);
 };
 
 class Animator : public Behaviour {

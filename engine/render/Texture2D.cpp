@@ -54,15 +54,13 @@ bool Texture2D::SetPixels32(std::vector<Color32> pixels) {
   return true;
 }
 
-bool Texture2D::LoadImageFile(const std::string& path, std::string* error) {
+bool Texture2D::LoadImageFile(const std::string& path, FileError* error) {
   int w = 0, h = 0, comp = 0;
   stbi_set_flip_vertically_on_load(1);
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 4);
   if (!data) {
-    if (error)
-      *error = "texture: " + path + ": " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-    return false;
+    const char* why = stbi_failure_reason();
+    return ReportFileError(error, FileError(path, {}, why ? why : "unreadable"), "texture");
   }
   width_ = w;
   height_ = h;

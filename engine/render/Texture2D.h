@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileError.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
@@ -49,8 +50,8 @@ class Texture2D : public Object {
   uint64_t changeCount() const { return changeCount_; }
 
   // Decodes a PNG/JPEG/... file (rows are flipped to bottom-up). Returns false with `error`
-  // filled ("texture: <path>: ...") and the texture unchanged when the file can't be read.
-  bool LoadImageFile(const std::string& path, std::string* error = nullptr);
+  // filled (logged when null) and the texture unchanged when the file cannot be read.
+  bool LoadImageFile(const std::string& path, FileError* error = nullptr);
 
  private:
   int width_, height_;

@@ -15,7 +15,7 @@ struct Entry {
 };
 struct State {
   std::unordered_map<std::type_index,
-                     std::function<std::shared_ptr<Object>(const std::string&, std::string&)>>
+                     std::function<std::shared_ptr<Object>(const std::string&, FileError&)>>
       loaders;
   std::unordered_map<std::string, Entry> cache;
   std::unordered_map<int, std::string> paths;  // instance id -> path
@@ -56,29 +56,30 @@ std::shared_ptr<Object> AssetRegistry::Cached(const std::string& path) {
 }
 
 std::shared_ptr<Object> AssetRegistry::LoadUntyped(const std::string& path, std::type_index type,
-                                                   std::string& error) {
+                                                   FileError& error) {
   if (std::shared_ptr<Object> cached = Cached(path)) return cached;
   auto& s = S();
+  error = FileError(path, {}, {});
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end()) {
-    error = "no loader is registered for the asset type of \"" + path + "\"";
+    error.message = "no loader is registered for its asset type";
     return nullptr;
   }
   std::string resolved = AssetPaths::Resolve(path);
   if (!std::filesystem::exists(resolved)) {
-    error = "asset file \"" + path + "\" does not exist";
+    error.message = "the asset file does not exist";
     return nullptr;
   }
-  std::string err;
   std::shared_ptr<Object> asset;
   try {
-    asset = lit->second(resolved, err);
-  } catch (const std::exception& e) {
-    err = e.what();
+    asset = lit->second(resolved, error);
+  } catch (const std::exception& e) {  // a loader's own slip: still a message, never an abort
+    error.message = e.what();
     asset = nullptr;
   }
+  error.file = path;
   if (!asset) {
-    error = "cannot load asset \"" + path + "\": " + (err.empty() ? "the loader failed" : err);
+    if (error.message.empty()) error.message = "the loader failed";
     return nullptr;
   }
   if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();

@@ -3,7 +3,7 @@
 // the assets folder, one loader per type, cached by path. The registry owns what it loaded; fields
 // hold std::shared_ptr<T> or Ref<T>. An asset destroyed with Object::DestroyImmediate reads as
 // none through every Ref and is loaded afresh the next time its path is asked for.
-// Depends on: engine/core (Object, AssetPaths).
+// Depends on: engine/core (Object, AssetPaths, FileError).
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include <typeindex>
 
 #include "engine/core/AssetPaths.h"
+#include "engine/core/FileError.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -19,28 +20,29 @@ class AssetRegistry {
  public:
   template <class T>
   using Loader =
-      std::function<std::shared_ptr<T>(const std::string& resolvedPath, std::string& error)>;
+      std::function<std::shared_ptr<T>(const std::string& resolvedPath, FileError& error)>;
 
   // Installs the loader of asset type T (replacing an earlier one). The loader gets the file's
-  // full path; it returns the asset, or null with `error` set.
+  // full path; it returns the asset, or null with `error`'s place and message set (the registry
+  // names the file).
   template <class T> static void RegisterLoader(Loader<T> loader) {
     static_assert(std::is_base_of_v<Object, T>);
     SetLoader(typeid(T),
-              [loader = std::move(loader)](const std::string& p, std::string& e)
+              [loader = std::move(loader)](const std::string& p, FileError& e)
                   -> std::shared_ptr<Object> { return loader(p, e); });
   }
 
   // The asset at `path` (relative to AssetPaths::root()), loaded on first use and cached. Null on
-  // failure, with the reason in `error` when given. An asset without a name after loading is
-  // named after its file stem.
+  // failure, with the reason in `error` (logged when null). An asset without a name after
+  // loading is named after its file stem.
   template <class T>
-  static std::shared_ptr<T> Load(const std::string& path, std::string* error = nullptr) {
+  static std::shared_ptr<T> Load(const std::string& path, FileError* error = nullptr) {
     static_assert(std::is_base_of_v<Object, T>);
-    std::string err;
+    FileError err;
     std::shared_ptr<Object> obj = LoadUntyped(path, typeid(T), err);
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(obj);
-    if (obj && !typed) err = "\"" + path + "\" is already loaded as an asset of another type";
-    if (!typed && error) *error = err;
+    if (obj && !typed) err = FileError(path, {}, "already loaded as an asset of another type");
+    if (!typed) ReportFileError(error, std::move(err), "asset");
     return typed;
   }
 
@@ -56,10 +58,10 @@ class AssetRegistry {
   static bool HasLoader(std::type_index type);
 
  private:
-  using UntypedLoader = std::function<std::shared_ptr<Object>(const std::string&, std::string&)>;
+  using UntypedLoader = std::function<std::shared_ptr<Object>(const std::string&, FileError&)>;
   static void SetLoader(std::type_index type, UntypedLoader loader);
   static std::shared_ptr<Object> LoadUntyped(const std::string& path, std::type_index type,
-                                             std::string& error);
+                                             FileError& error);
 };
 
 }  // namespace engine

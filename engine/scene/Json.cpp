@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 namespace {
@@ -94,26 +96,31 @@ Json DoubleToJson(double value) {
   return value;
 }
 
-Json ParseJson(const std::string& text, std::string& error) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    error = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
-    if (auto p = error.find("] "); p != std::string::npos) error = error.substr(p + 2);
-    return Json(Json::value_t::discarded);
-  }
+Json ParseJson(std::string_view text, FileError& error) { return ParseJsonText<Json>(text, error); }
+
+Json ReadJsonFile(const std::string& path, FileError& error, const std::string& label) {
+  error = FileError(label.empty() ? path : label, {}, {});
+  std::string text;
+  if (!ReadTextFile(path, text, error)) return Json(Json::value_t::discarded);
+  return ParseJson(text, error);
 }
 
-Json ReadJsonFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open file";
-    return Json(Json::value_t::discarded);
+std::string FilePlace::Where() const {
+  std::string w;
+  auto add = [&w](const std::string& part) { w += (w.empty() ? "" : ", ") + part; };
+  if (!section.empty()) add("section \"" + section + "\"");
+  if (objectId > 0)
+    add("object " + std::to_string(objectId) + " \"" + objectName + "\"");
+  else if (objectIndex >= 0)
+    add("object #" + std::to_string(objectIndex) +
+        (objectName.empty() ? "" : " \"" + objectName + "\""));
+  if (!component.empty()) add("component " + component);
+  if (!path.empty()) {
+    std::string f;
+    for (const std::string& p : path) f += (f.empty() || p[0] == '[' ? "" : ".") + p;
+    add("field \"" + f + "\"");
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), error);
+  return w;
 }
 
 std::string WriteJsonFile(const std::string& path, const Json& value) {

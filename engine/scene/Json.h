@@ -1,9 +1,12 @@
 #pragma once
 // The JSON value type of the data files, and the helpers every archive shares.
-// Depends on: nlohmann-json.
+// Depends on: nlohmann-json, engine/core FileError.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileError.h"
 
 namespace engine {
 
@@ -32,10 +35,24 @@ std::string DescribeJson(const Json& value);
 Json FloatToJson(float value);
 Json DoubleToJson(double value);
 
-// Parses text; on failure returns a discarded value and sets `error` (with line and column).
-Json ParseJson(const std::string& text, std::string& error);
-// Reads and parses a file; `error` is "cannot open file" or the parse error.
-Json ReadJsonFile(const std::string& path, std::string& error);
+// Where in a data file something is, for messages: `section "render"`, `object 11 "BallChain"`
+// (or `object #2` before its id is known), `component MoveBalls`, `field "glyphs[2].name"`.
+struct FilePlace {
+  std::string section;
+  int objectId = 0;
+  int objectIndex = -1;
+  std::string objectName, component;
+  std::vector<std::string> path;  // "pathSpeed", "[2]", ...
+
+  // The parts that are set, joined by ", ".
+  std::string Where() const;
+};
+
+// Parses text; on failure returns a discarded value and fills `error`'s place (line and column)
+// and message. The file is left to the caller.
+Json ParseJson(std::string_view text, FileError& error);
+// Reads and parses a file; `error` names `label` (the path when empty) as the file.
+Json ReadJsonFile(const std::string& path, FileError& error, const std::string& label = {});
 // Writes through a temporary file renamed over the old one: a failed write keeps the old file.
 std::string WriteJsonFile(const std::string& path, const Json& value);
 

@@ -13,26 +13,8 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-std::string LoadContext::Where() const {
-  std::string w;
-  auto add = [&w](const std::string& part) { w += (w.empty() ? "" : ", ") + part; };
-  if (!section.empty()) add("section \"" + section + "\"");
-  if (objectId > 0)
-    add("object " + std::to_string(objectId) + " \"" + objectName + "\"");
-  else if (objectIndex >= 0)
-    add("object #" + std::to_string(objectIndex) +
-        (objectName.empty() ? "" : " \"" + objectName + "\""));
-  if (!component.empty()) add("component " + component);
-  if (!path.empty()) {
-    std::string f;
-    for (const std::string& p : path) f += (f.empty() || p[0] == '[' ? "" : ".") + p;
-    add("field \"" + f + "\"");
-  }
-  return w;
-}
-
 void LoadContext::FailAt(const std::string& where, const std::string& message) const {
-  throw LoadError(where.empty() ? message : where + ": " + message);
+  throw LoadError(where, message);
 }
 
 void LoadContext::Expected(const char* what, const Json& got) const {
@@ -267,9 +249,9 @@ void LoadContext::ReadPrefab(const Json& j, Prefab& prefab) {
     if (j.size() != 1 || !p.is_string()) Expected("a template {\"prefab\": path}", j);
     const std::string& path = p.get_ref<const std::string&>();
     CheckInsideAssets(path, "template");
-    std::string err;
+    FileError err;
     prefab = Prefab::Load(path, &err);
-    if (!prefab) Fail(err);
+    if (!prefab) Fail(err.ToString());
     return;
   }
   if (j.is_object() && (j.contains("ref") || IsInstanceRef(j))) {

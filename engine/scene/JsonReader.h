@@ -48,12 +48,6 @@
 
 namespace engine {
 
-// Thrown while a file is read; the loaders catch it and return its message.
-class LoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A reference as written: {"ref": id, "component": "Type", "index": n}; in-memory copies also use
 // {"instance": instanceId} for objects outside the copied subtree.
 struct SceneRefSpec {
@@ -63,25 +57,19 @@ struct SceneRefSpec {
   int index = 0;
 };
 
-class LoadContext {
+// What is being read (the FilePlace parts), for messages.
+class LoadContext : public FilePlace {
  public:
   std::string file;            // as named in messages: "scenes/Level1.json"
   std::string kind = "scene";  // "scene", "prefab", "asset"
-  // What is being read, for messages.
-  int objectId = 0;
-  int objectIndex = -1;
-  std::string objectName, component, section;
-  std::vector<std::string> path;  // "pathSpeed", "[2]", ...
-  int ownerId = 0;                // the component whose fields are read
-  bool copy = false;              // an in-memory copy (Instantiate of a live object)
+  int ownerId = 0;             // the component whose fields are read
+  bool copy = false;           // an in-memory copy (Instantiate of a live object)
   std::unordered_map<int, std::shared_ptr<Object>>* liveAssets =
       nullptr;                                   // copy: assets by instance id
   std::unordered_map<int, GameObject*> objects;  // file id -> object
   std::vector<std::function<void()>> fixups;     // reference resolution, once all objects exist
   std::vector<std::function<void()>> hooks;      // OnAfterDeserialize, after the fixups
 
-  // `object 11 "BallChain", component MoveBalls, field "spline"`
-  std::string Where() const;
   [[noreturn]] void Fail(const std::string& message) const { FailAt(Where(), message); }
   [[noreturn]] void FailAt(const std::string& where, const std::string& message) const;
 
@@ -175,7 +163,7 @@ class JsonReader {
         } catch (const LoadError&) {
           throw;
         } catch (const std::exception& e) {
-          throw LoadError(where + ": OnAfterDeserialize failed: " + e.what());
+          throw LoadError(where, std::string("OnAfterDeserialize failed: ") + e.what());
         }
       });
     }
@@ -352,9 +340,9 @@ template <class T> std::shared_ptr<T> JsonReader::ReadAsset(const Json& j, LoadC
     return t;
   }
   std::string path = ctx.AssetPath(j);
-  std::string err;
+  FileError err;
   std::shared_ptr<T> asset = AssetRegistry::Load<T>(path, &err);
-  if (!asset) ctx.Fail(err);
+  if (!asset) ctx.Fail(err.ToString());
   return asset;
 }
 

@@ -28,19 +28,6 @@ Json JsonWriter::RotationToJson(Quaternion q, bool exact) {
   return Floats({q.x, q.y, q.z, q.w});
 }
 
-std::string SaveContext::Where() const {
-  std::string w;
-  auto add = [&w](const std::string& part) { w += (w.empty() ? "" : ", ") + part; };
-  if (objectId > 0) add("object " + std::to_string(objectId) + " \"" + objectName + "\"");
-  if (!component.empty()) add("component " + component);
-  if (!path.empty()) {
-    std::string f;
-    for (const std::string& p : path) f += (f.empty() || p[0] == '[' ? "" : ".") + p;
-    add("field \"" + f + "\"");
-  }
-  return w;
-}
-
 void SaveContext::Warn(const std::string& message) const {
   std::string w = Where();
   Debug::LogWarning("scene: " + (file.empty() ? std::string("saving") : file) + ": " +

@@ -24,7 +24,8 @@
 
 namespace engine {
 
-class SaveContext {
+// What is being written (the FilePlace parts), for warnings.
+class SaveContext : public FilePlace {
  public:
   std::string file;                                // for warnings
   std::unordered_map<const GameObject*, int> ids;  // the objects written to this file
@@ -32,13 +33,8 @@ class SaveContext {
   // from a file are handed over through `liveAssets`, rotations are written exactly.
   bool copy = false;
   std::unordered_map<int, std::shared_ptr<Object>>* liveAssets = nullptr;
-  // What is being written, for warnings.
-  int objectId = 0;
-  std::string objectName, component;
-  std::vector<std::string> path;
   int ownerId = 0;
 
-  std::string Where() const;
   // Something that cannot be written (it is written as null) is logged, not fatal.
   void Warn(const std::string& message) const;
   // null, {"ref": id}, {"ref": id, "component": "Type"[, "index": n]}, or {"instance": id} in

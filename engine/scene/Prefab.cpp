@@ -16,15 +16,15 @@ std::unordered_map<std::string, std::shared_ptr<const PrefabData>>& Cache() {
 }
 }  // namespace
 
-Prefab Prefab::Load(const std::string& path, std::string* error) {
+Prefab Prefab::Load(const std::string& path, FileError* error) {
   std::string key = std::filesystem::path(path).lexically_normal().generic_string();
   Prefab p;
   if (auto it = Cache().find(key); it != Cache().end()) {
     p.data_ = it->second;
     return p;
   }
-  std::string err;
-  Json json = ReadJsonFile(AssetPaths::Resolve(path), err);
+  FileError err;
+  Json json = ReadJsonFile(AssetPaths::Resolve(path), err, path);
   if (!json.is_discarded()) {
     // Check the shape now, so a scene naming a broken template fails to load; field values are
     // checked when the template is copied.
@@ -41,10 +41,12 @@ Prefab Prefab::Load(const std::string& path, std::string* error) {
       p.data_ = std::move(data);
       return p;
     } catch (const LoadError& e) {
-      err = e.what();
+      err = FileError(path, e.place(), e.message());
+    } catch (const std::exception& e) {
+      err = FileError(path, ctx.Where(), e.what());
     }
   }
-  if (error) *error = "prefab: " + path + ": " + err;
+  ReportFileError(error, std::move(err), "prefab");
   return p;
 }
 

@@ -28,8 +28,8 @@ class Prefab {
  public:
   Prefab() = default;
   // The template file at `path` (relative to AssetPaths::root()), read once and cached. An empty
-  // handle on failure, with the reason in `error` when given.
-  static Prefab Load(const std::string& path, std::string* error = nullptr);
+  // handle on failure, with the reason in `error` (logged when null).
+  static Prefab Load(const std::string& path, FileError* error = nullptr);
   // A live object used as the template.
   static Prefab FromObject(GameObject* original);
   // Forgets cached template files (tests, content reloads).

@@ -67,7 +67,9 @@ void SceneFile::RegisterSection(const std::string& name, SectionLoad load, Secti
 }
 
 void SceneFile::Install() {
-  SceneManager::SetLoader([](const std::string& path, Scene& scene) { return Load(path, scene); });
+  SceneManager::SetLoader([](const std::string& path, Scene& scene, FileError& error) {
+    return Load(path, scene, &error);
+  });
   ComponentRegistry::RegisterMethod<GameObject>("SetActive", &GameObject::SetActive);
 }
 
@@ -220,13 +222,14 @@ FileStructure ReadStructure(const Json& file, LoadContext& ctx, bool singleRoot,
 
 LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
   LoadOutcome out;
+  out.kind = req.kind;
   LoadContext ctx;
   ctx.file = req.label;
   ctx.kind = req.kind;
   ctx.copy = req.copy;
   ctx.liveAssets = req.liveAssets;
   std::vector<int> created;
-  std::string err;
+  FileError err(req.label, {}, {});
   {
     // Nothing is woken before every reference is resolved; on failure nothing is woken at all.
     LifecycleBatch batch;
@@ -335,16 +338,17 @@ LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
       for (auto& commit : commits) commit();
       for (size_t r : st.roots) out.roots.push_back(gos[r]);
     } catch (const LoadError& e) {
-      err = e.what();
-    } catch (const std::exception& e) {
-      std::string where = ctx.Where();
-      err = (where.empty() ? "" : where + ": ") + e.what();
+      err.place = e.place();
+      err.message = e.message();
+    } catch (const std::exception& e) {  // the JSON library's type errors among them
+      err.place = ctx.Where();
+      err.message = e.what();
     }
-    if (!err.empty()) {
+    if (err.failed()) {
       for (auto it = created.rbegin(); it != created.rend(); ++it)
         if (Object* o = Object::FindByInstanceId(*it)) Object::DestroyImmediate(o);
       out.roots.clear();
-      out.error = req.kind + ": " + req.label + ": " + err;
+      out.error = std::move(err);
     }
   }
   return out;
@@ -352,19 +356,21 @@ LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
 
 }  // namespace detail
 
-std::string SceneFile::LoadJson(const Json& file, Scene& scene, const std::string& label) {
+bool SceneFile::LoadJson(const Json& file, Scene& scene, const std::string& label,
+                         FileError* error) {
   detail::LoadRequest req;
   req.label = label;
   req.scene = &scene;
   req.rememberIds = true;
-  return detail::LoadObjects(file, req).error;
+  detail::LoadOutcome out = detail::LoadObjects(file, req);
+  return !out.error.failed() || ReportFileError(error, std::move(out.error), "scene");
 }
 
-std::string SceneFile::Load(const std::string& path, Scene& scene) {
-  std::string err;
-  Json file = ReadJsonFile(AssetPaths::Resolve(path), err);
-  if (file.is_discarded()) return "scene: " + path + ": " + err;
-  return LoadJson(file, scene, path);
+bool SceneFile::Load(const std::string& path, Scene& scene, FileError* error) {
+  FileError err;
+  Json file = ReadJsonFile(AssetPaths::Resolve(path), err, path);
+  if (file.is_discarded()) return ReportFileError(error, std::move(err), "scene");
+  return LoadJson(file, scene, path, error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,9 +498,9 @@ std::string SceneFile::Save(GameObject* root, const std::string& path) {
 
 namespace {
 GameObject* Finish(detail::LoadOutcome out) {
-  g_instantiateError = out.error;
-  if (!out.error.empty()) {
-    Debug::LogError(out.error);
+  g_instantiateError = out.error.failed() ? out.kind + ": " + out.error.ToString() : std::string();
+  if (!g_instantiateError.empty()) {
+    Debug::LogError(g_instantiateError);
     return nullptr;
   }
   return out.roots.empty() ? nullptr : out.roots.front();
@@ -502,7 +508,8 @@ GameObject* Finish(detail::LoadOutcome out) {
 
 GameObject* Fail(const std::string& message) {
   detail::LoadOutcome out;
-  out.error = message;
+  out.kind = "Instantiate";
+  out.error.message = message;
   return Finish(out);
 }
 

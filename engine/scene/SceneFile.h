@@ -37,10 +37,12 @@ class SceneFile {
   // (GameObject.SetActive). Call once at start-up, after the libraries registered their types.
   static void Install();
 
-  // Loads `path` (relative to AssetPaths::root()) into `scene`. Returns an error message, or empty.
-  static std::string Load(const std::string& path, Scene& scene);
+  // Loads `path` (relative to AssetPaths::root()) into `scene`. False when the file cannot be
+  // used, with the error in `error` (logged when null); nothing of the file is then loaded.
+  static bool Load(const std::string& path, Scene& scene, FileError* error = nullptr);
   // The same from JSON in memory; `label` names it in messages.
-  static std::string LoadJson(const Json& file, Scene& scene, const std::string& label);
+  static bool LoadJson(const Json& file, Scene& scene, const std::string& label,
+                       FileError* error = nullptr);
 
   // The scene as a file: its sections and every object, roots in order, each followed by its
   // children. OnBeforeSerialize hooks run first. Objects loaded from a file keep their ids.

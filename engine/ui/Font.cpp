@@ -46,16 +46,17 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+std::shared_ptr<Font> Font::Load(const std::string& path, FileError* error) {
   if (auto cached = Cache()[path].lock(); cached && Object::IsAlive(cached.get())) return cached;
+  FileError err(path, {}, {});
   auto fail = [&](const std::string& why) -> std::shared_ptr<Font> {
-    if (error) *error = "font: " + path + ": " + why;
+    if (!why.empty()) err.message = why;
+    ReportFileError(error, std::move(err), "font");
     return nullptr;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open file");
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::string text;
+  if (!ReadTextFile(path, text, err)) return fail({});
+  std::vector<unsigned char> data(text.begin(), text.end());
   if (data.size() < 12) return fail("not a TrueType font");
   std::shared_ptr<Font> font(new Font());
   font->impl_ = std::make_unique<Impl>();
@@ -83,11 +84,12 @@ Font* Font::Default(FontStyle style) {
   static bool reported[2] = {false, false};
   int i = style == FontStyle::Bold ? 1 : 0;
   if (held[i] && Object::IsAlive(held[i].get())) return held[i].get();
-  std::string error;
+  FileError error;
   held[i] = Load(i ? kBold : kRegular, &error);
   if (!held[i] && !reported[i]) {
     reported[i] = true;
-    Debug::LogError(error + " (install fonts-dejavu-core); text is not drawn");
+    Debug::LogError("font: " + error.ToString() +
+                    " (install fonts-dejavu-core); text is not drawn");
   }
   return held[i].get();
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FileError.h"
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Texture2D.h"
@@ -22,8 +23,8 @@ class Font : public Object {
  public:
   ~Font() override;
 
-  // Reads a .ttf file; none with `error` ("font: <path>: ...") when it can't. Cached by path.
-  static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
+  // Reads a .ttf file; none with `error` (logged when null) when it cannot. Cached by path.
+  static std::shared_ptr<Font> Load(const std::string& path, FileError* error = nullptr);
   // DejaVu Sans or DejaVu Sans Bold from the system fonts; none (logged once) when missing.
   static Font* Default(FontStyle style = FontStyle::Normal);
 

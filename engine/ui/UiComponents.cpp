@@ -85,7 +85,7 @@ void RegisterUiComponents() {
   ComponentRegistry::RegisterMethod<Dropdown>("Hide", &Dropdown::Hide);
 
   AssetRegistry::RegisterLoader<Font>(
-      [](const std::string& path, std::string& error) { return Font::Load(path, &error); });
+      [](const std::string& path, FileError& error) { return Font::Load(path, &error); });
 }
 
 }  // namespace engine

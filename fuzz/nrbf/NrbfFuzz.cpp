@@ -15,7 +15,7 @@ namespace {
 
 void Check(const std::vector<std::uint8_t>& bytes) {
   engine::nrbf::ReadResult first = engine::nrbf::ReadMessage(bytes);
-  std::string error;
+  engine::FileError error;
   std::optional<PlayerData> data = PlayerData::FromBytes(bytes, &error);
   if (data && !first.ok()) std::abort();  // the binding never accepts what the reader refuses
   if (!first.ok()) return;

@@ -22,10 +22,10 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
   Tarnwick::detail::SplineFileContents contents;
-  std::string error;
+  engine::FileError error;
   const bool ok = Tarnwick::detail::ParseSplineFile(text, contents, error);
   if (!ok) {
-    Check(error.rfind("spline file line ", 0) == 0);
+    Check(error.place.rfind("line ", 0) == 0 && !error.message.empty());
     return 0;
   }
   // What the writer produces must read back with the same branches and nodes.

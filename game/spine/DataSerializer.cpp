@@ -77,15 +77,16 @@ std::optional<PlayerData> DataSerializer::Load(const std::string& fileName) {
   if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
 
   std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (engine::ReadFileBytes(path, &bytes, &why, kMaxFileBytes)) {
+  engine::FileError why(path, {}, {});
+  if (engine::ReadFileBytes(path, &bytes, &why.message, kMaxFileBytes)) {
     if (std::optional<PlayerData> data = PlayerData::FromBytes(bytes, &why)) return data;
+    why.file = path;
   }
   // Set the file aside so the next save does not overwrite what might still be recovered.
   std::string moveError;
   std::string aside = engine::MoveFileAside(path, ".unreadable", &moveError);
   engine::Log::Warning(
-      "save: " + path + " is unreadable (" + why + "); " +
+      "save: " + why.ToString() + "; " +
       (aside.empty() ? "could not move it aside: " + moveError : "moved it to " + aside) +
       "; starting from the defaults");
   return std::nullopt;

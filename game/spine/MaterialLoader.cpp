@@ -54,17 +54,19 @@ std::shared_ptr<engine::Material> ReadMaterial(const engine::Json& j, engine::Lo
 
 void RegisterMaterialAssetLoader() {
   engine::AssetRegistry::RegisterLoader<engine::Material>(
-      [](const std::string& path, std::string& error) -> std::shared_ptr<engine::Material> {
+      [](const std::string& path, engine::FileError& error) -> std::shared_ptr<engine::Material> {
         engine::Json j = engine::ReadJsonFile(path, error);
-        if (!error.empty()) return nullptr;
+        if (j.is_discarded()) return nullptr;
         engine::LoadContext ctx;
         ctx.file = path;
         ctx.kind = "asset";
         try {
           return ReadMaterial(j, ctx);
         } catch (const engine::LoadError& e) {
-          error = e.what();
-          return nullptr;
+          error = engine::FileError(path, e.place(), e.message());
+        } catch (const std::exception& e) {  // the JSON library's type errors among them
+          error = engine::FileError(path, ctx.Where(), e.what());
         }
+        return nullptr;
       });
 }

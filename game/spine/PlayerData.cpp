@@ -31,8 +31,8 @@ constexpr BoolField kBoolFields[] = {
 };
 constexpr std::size_t kMemberCount = std::size(kIntFields) + std::size(kBoolFields);
 
-void SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+void SetError(engine::FileError* error, std::string message) {
+  engine::ReportFileError(error, engine::FileError({}, {}, std::move(message)), "save");
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> PlayerData::ToBytes() const {
 }
 
 std::optional<PlayerData> PlayerData::FromBytes(std::span<const std::uint8_t> bytes,
-                                                std::string* error) {
+                                                engine::FileError* error) {
   engine::nrbf::ReadResult read = engine::nrbf::ReadMessage(bytes);
   if (!read.ok()) {
     SetError(error, read.error);

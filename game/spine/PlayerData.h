@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileError.h"
+
 struct PlayerData {
   std::int32_t softCurrency = 0;
   std::int32_t totalScore = 0;
@@ -25,9 +27,10 @@ struct PlayerData {
   // The whole save file for this record.
   std::vector<std::uint8_t> ToBytes() const;
   // Reads a save file: the root class must be "PlayerData" with exactly the six members, found
-  // by name, each with its own primitive type. Anything else gives nothing and, in *error, why.
+  // by name, each with its own primitive type. Anything else gives nothing and, in `error`
+  // (logged when null; its file left to the caller), why.
   static std::optional<PlayerData> FromBytes(std::span<const std::uint8_t> bytes,
-                                             std::string* error);
+                                             engine::FileError* error);
 
   bool operator==(const PlayerData&) const = default;
 };

@@ -91,28 +91,19 @@ void RegisterGlyphComponents() {
   engine::AssetRegistry::Add(kStrokeBrushAsset, Brush());
 
   engine::AssetRegistry::RegisterLoader<Glyph>(
-      [](const std::string& path, std::string& error) -> GlyphPtr {
-        try {
-          GlyphPtr g = GlyphAssets::LoadGlyph(path);
-          PrepareLoadedGlyph(*g);
-          return g;
-        } catch (const std::exception& e) {
-          error = e.what();
-          return nullptr;
-        }
+      [](const std::string& path, engine::FileError& error) -> GlyphPtr {
+        GlyphPtr g = GlyphAssets::LoadGlyph(path, &error);
+        if (g) PrepareLoadedGlyph(*g);
+        return g;
       });
   engine::AssetRegistry::RegisterLoader<GlyphSet>(
-      [](const std::string& path, std::string& error) -> GlyphSetPtr {
-        try {
-          GlyphSetPtr set = GlyphAssets::LoadGlyphSet(path, engine::AssetPaths::root());
-          std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
+      [](const std::string& path, engine::FileError& error) -> GlyphSetPtr {
+        GlyphSetPtr set = GlyphAssets::LoadGlyphSet(path, engine::AssetPaths::root(), &error);
+        std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
+        if (set)
           for (const GlyphPtr& g : set->glyphs)
             if (g && done.insert(g.get()).second) PrepareLoadedGlyph(*g);
-          return set;
-        } catch (const std::exception& e) {
-          error = e.what();
-          return nullptr;
-        }
+        return set;
       });
 }
 

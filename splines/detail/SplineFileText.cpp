@@ -69,7 +69,12 @@ class LineIndex {
   std::vector<std::size_t> ends_;
 };
 
-std::string At(int line) { return "spline file line " + std::to_string(line) + ": "; }
+// Places the error at `line`; false, for `return Fail(...)`.
+bool Fail(engine::FileError& error, int line, std::string message) {
+  error.place = "line " + std::to_string(line);
+  error.message = std::move(message);
+  return false;
+}
 
 int IntOrZero(std::string_view s) {
   int v = 0;
@@ -154,7 +159,7 @@ std::string FormatVector(engine::Vector3 v) {
   return s;
 }
 
-bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string& error) {
+bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::FileError& error) {
   SplineFileContents result;
   LineIndex lines(text);
   std::unordered_map<int, int> keyLines;
@@ -169,9 +174,9 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
     branch.key = IntOrZero(UpToLineEnd(piece));
     auto [it, fresh] = keyLines.emplace(branch.key, branch.line);
     if (!fresh) {
-      error = At(branch.line) + "branch key " + std::to_string(branch.key) +
-              " already used at line " + std::to_string(it->second);
-      return false;
+      return Fail(error, branch.line,
+                  "branch key " + std::to_string(branch.key) + " already used at line " +
+                      std::to_string(it->second));
     }
 
     for (std::size_t at : FindAll(piece, kNodeMarker)) {
@@ -180,16 +185,16 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
       const std::string_view body = UpToLineEnd(piece.substr(at + kNodeMarker.size()));
       const std::vector<std::string_view> f = Split(body, '|');
       if (f.size() < 8) {
-        error = At(node.line) + "node line has " + std::to_string(f.size()) + " fields, expected 8";
-        return false;
+        return Fail(error, node.line,
+                    "node line has " + std::to_string(f.size()) + " fields, expected 8");
       }
       engine::Vector3* vectors[3] = {&node.position, &node.handle1, &node.handle2};
       static const char* const kNames[3] = {"node position", "first handle", "second handle"};
       for (int i = 0; i < 3; ++i) {
         if (!ParseVector(f[i], *vectors[i])) {
-          error = At(node.line) + kNames[i] + " \"" + std::string(f[i]) +
-                  "\" is not a vector of three numbers";
-          return false;
+          return Fail(
+              error, node.line,
+              kNames[i] + (" \"" + std::string(f[i])) + "\" is not a vector of three numbers");
         }
       }
       node.type = IntOrZero(f[3]);
@@ -204,17 +209,14 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string
 
   const std::size_t s = text.find(kSettingsMarker);
   if (s == std::string_view::npos) {
-    error = "spline file line " + std::to_string(lines.LineOf(text.size())) +
-            ": no \"Spline settings:\" line";
-    return false;
+    return Fail(error, lines.LineOf(text.size()), "no \"Spline settings:\" line");
   }
   const int settingsLine = lines.LineOf(s);
   const std::vector<std::string_view> f =
       Split(UpToLineEnd(text.substr(s + kSettingsMarker.size())), '|');
   if (f.size() < 3) {
-    error =
-        At(settingsLine) + "settings line has " + std::to_string(f.size()) + " fields, expected 3";
-    return false;
+    return Fail(error, settingsLine,
+                "settings line has " + std::to_string(f.size()) + " fields, expected 3");
   }
   result.referenceAxis = f[0] == "0" ? 0 : (f[0] == "1" ? 1 : 2);
   result.smoothness = IntOrZero(f[1]);

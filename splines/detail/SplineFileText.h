@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FileError.h"
 #include "engine/math/Vector3.h"
 #include "splines/SplineEnums.h"
 
@@ -35,8 +36,8 @@ struct SplineFileContents {
 
 // Reads the text. Numbers that cannot be read count as 0; a repeated branch key, a node line with
 // fewer than eight fields, a handle or position with fewer than three parts, or a missing or short
-// settings line fail with "spline file line N: ..." in `error`.
-bool ParseSplineFile(std::string_view text, SplineFileContents& out, std::string& error);
+// settings line fail with `error` placed at "line N" (its file left to the caller).
+bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::FileError& error);
 // The file's text; branches with fewer than two nodes are left out.
 std::string WriteSplineFile(const SplineFileContents& contents);
 

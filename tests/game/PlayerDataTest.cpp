@@ -86,9 +86,9 @@ TEST(PlayerData, EveryFieldSurvivesTheRoundTrip) {
       {-1, 123456, 3, true, false, true},
   };
   for (const PlayerData& r : records) {
-    std::string error;
+    engine::FileError error;
     std::optional<PlayerData> back = PlayerData::FromBytes(r.ToBytes(), &error);
-    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(back) << error.ToString();
     EXPECT_EQ(*back, r);
   }
 }
@@ -100,9 +100,9 @@ TEST(PlayerData, MembersAreFoundByNameAndTheLibraryNameIsIgnored) {
     std::get<std::int32_t>(members[2].value) = 42;  // lastPlayedMapNumber
     std::get<bool>(members[0].value) = true;        // isTutorialShown
   });
-  std::string error;
+  engine::FileError error;
   std::optional<PlayerData> data = PlayerData::FromBytes(b, &error);
-  ASSERT_TRUE(data) << error;
+  ASSERT_TRUE(data) << error.ToString();
   EXPECT_EQ(data->lastPlayedMapNumber, 42);
   EXPECT_TRUE(data->isTutorialShown);
   EXPECT_FALSE(data->isSFXOn);
@@ -135,8 +135,8 @@ TEST(PlayerData, OtherShapesAreRefused) {
       {"not a message", A("PlayerData")},
   };
   for (const Case& c : cases) {
-    std::string error;
+    engine::FileError error;
     EXPECT_FALSE(PlayerData::FromBytes(c.bytes, &error)) << c.why;
-    EXPECT_FALSE(error.empty()) << c.why;
+    EXPECT_TRUE(error.failed()) << c.why;
   }
 }

@@ -41,25 +41,28 @@ TEST_F(DatasetFixture, MalformedEntriesNameTheFileAndTheEntry) {
       {"bad point",
        R"({"gestures": [{"name": "v", "subject": "s1", "speed": "fast", "strokes": [[[0, 0]]]},
                                      {"name": "x", "subject": "s1", "speed": "fast", "strokes": [[[0, 0], [1]]]}]})",
-       {"bad.json", "gestures[1]", "(x)", "strokes[0][1]"}},
+       {"bad.json: field \"gestures[1].strokes[0][1]\" (x): a point must be [x, y]"}},
       {"missing subject",
        R"({"gestures": [{"name": "v", "speed": "fast", "strokes": [[[0, 0]]]}]})",
-       {"gestures[0]", "\"subject\""}},
+       {"field \"gestures[0].subject\""}},
+      {"a name that is a number",
+       R"({"gestures": [{"name": 7, "subject": "s", "speed": "f", "strokes": [[[0, 0]]]}]})",
+       {"field \"gestures[0].name\": expected a non-empty text"}},
       {"empty stroke",
        R"({"gestures": [{"name": "v", "subject": "s", "speed": "f", "strokes": [[]]}]})",
-       {"gestures[0]", "strokes[0]", "no points"}},
-      {"not JSON", "{\"gestures\": [", {"bad.json", "not valid JSON"}},
+       {"field \"gestures[0].strokes[0]\" (v): the stroke has no points"}},
+      {"not JSON", "{\"gestures\": [", {"bad.json: line 1, column 15: syntax error"}},
+      {"a number out of range",
+       "{\"gestures\": [], \"x\": -1e999}",
+       {"bad.json: line 1, column 28: number overflow parsing '-1e999'"}},
   };
   for (const Case& c : cases) {
     const fs::path file = Write("bad.json", c.text);
-    try {
-      GestureDataset::Load(file);
-      ADD_FAILURE() << c.why << ": loaded";
-    } catch (const std::runtime_error& e) {
-      const std::string msg = e.what();
-      for (const std::string& m : c.mentions)
-        EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
-    }
+    engine::FileError error;
+    EXPECT_FALSE(GestureDataset::Load(file, &error)) << c.why;
+    const std::string msg = error.ToString();
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
   }
 }
 
@@ -93,8 +96,10 @@ TEST_F(DatasetFixture, EvaluationRunsTheProtocolPerPartition) {
         gestures.push_back(
             {{"name", "cross"}, {"subject", subject}, {"speed", speed}, {"strokes", cross}});
       }
-  const GestureDataset ds =
+  const std::optional<GestureDataset> loaded =
       GestureDataset::Load(Write("small.json", json{{"gestures", gestures}}.dump()));
+  ASSERT_TRUE(loaded);
+  const GestureDataset& ds = *loaded;
   ASSERT_EQ(ds.gestures.size(), 48u);
 
   EvalOptions opt;

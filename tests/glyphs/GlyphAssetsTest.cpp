@@ -21,15 +21,6 @@ class GlyphAssetsFixture : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   void Write(const fs::path& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-  // The message of the error loading throws, or "" when it does not throw.
-  template <class F> static std::string ErrorOf(F&& load) {
-    try {
-      load();
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "";
-  }
   fs::path dir;
 };
 
@@ -57,47 +48,61 @@ TEST_F(GlyphAssetsFixture, GlyphAndSetRoundTripExactly) {
   }
 }
 
-TEST_F(GlyphAssetsFixture, BrokenFilesNameTheFileAndTheEntry) {
+TEST_F(GlyphAssetsFixture, BrokenFilesNameTheFileAndTheField) {
   Write("glyphs/Bad.json", R"({"name": "Bad", "strokes": [[[0, 0], [1, 1]], [[0, 0], [1, "x"]]]})");
   Write("glyphs/Cut.json", R"({"name": "Cut", "strokes": [[[0, 0)");
+  Write("glyphs/Huge.json", R"({"name": "Huge", "strokes": [[[0, 1e999]]]})");
+  Write("glyphs/Float.json", R"({"name": "Float", "strokes": [[[0, 1e300]]]})");
   Write("glyphs/NoName.json", R"({"strokes": []})");
   Write("glyphsets/Set.json", R"({"name": "Set", "glyphs": [null, "glyphs/Bad.json"]})");
   Write("glyphsets/Escape.json", R"({"name": "Set", "glyphs": ["../outside.json"]})");
   Write("glyphsets/Number.json", R"({"name": "Set", "glyphs": [3]})");
+  const auto glyph = [&](const char* rel) {
+    return [this, rel](engine::FileError& e) { return !!GlyphAssets::LoadGlyph(dir / rel, &e); };
+  };
+  const auto set = [&](const char* rel) {
+    return [this, rel](engine::FileError& e) {
+      return !!GlyphAssets::LoadGlyphSet(dir / rel, dir, &e);
+    };
+  };
   struct Case {
     const char* why;
-    std::function<void()> load;
-    std::vector<std::string> mentions;
+    std::function<bool(engine::FileError&)> load;
+    const char* file;
+    const char* error;  // the FileError's place and message
   };
   const Case cases[] = {
-      {"bad point",
-       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Bad.json"); },
-       {"Bad.json", "strokes[1][1]"}},
-      {"cut JSON",
-       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/Cut.json"); },
-       {"Cut.json", "not valid JSON"}},
-      {"no name",
-       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/NoName.json"); },
-       {"NoName.json", "\"name\""}},
-      {"missing file",
-       [&] { GlyphAssets::LoadGlyph(dir / "glyphs/None.json"); },
-       {"None.json", "cannot be opened"}},
-      {"bad glyph inside a set",
-       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Set.json", dir); },
-       {"Set.json", "glyphs[1]", "Bad.json", "strokes[1][1]"}},
-      {"path leaving the assets",
-       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Escape.json", dir); },
-       {"Escape.json", "glyphs[0]", "leaves the assets directory"}},
-      {"entry not a path",
-       [&] { GlyphAssets::LoadGlyphSet(dir / "glyphsets/Number.json", dir); },
-       {"Number.json", "glyphs[0]"}},
+      {"bad point", glyph("glyphs/Bad.json"), "glyphs/Bad.json",
+       "field \"strokes[1][1]\": a point must be [x, y] with two numbers"},
+      {"cut JSON", glyph("glyphs/Cut.json"), "glyphs/Cut.json",
+       "line 1, column 35: syntax error while parsing array - unexpected end of input; "
+       "expected ']'"},
+      {"a number beyond a double", glyph("glyphs/Huge.json"), "glyphs/Huge.json",
+       "line 1, column 39: number overflow parsing '1e999'"},
+      {"a number beyond a float", glyph("glyphs/Float.json"), "glyphs/Float.json",
+       "field \"strokes[0][0]\": coordinate out of range"},
+      {"no name", glyph("glyphs/NoName.json"), "glyphs/NoName.json",
+       "field \"name\": expected a non-empty text"},
+      {"missing file", glyph("glyphs/None.json"), "glyphs/None.json", "cannot open file"},
+      {"a folder", glyph("glyphs"), "glyphs", "is a directory, not a file"},
+      {"bad glyph inside a set", set("glyphsets/Set.json"), "glyphsets/Set.json",
+       "field \"glyphs[1]\": "},
+      {"path leaving the assets", set("glyphsets/Escape.json"), "glyphsets/Escape.json",
+       "field \"glyphs[0]\" (\"../outside.json\"): the path leaves the assets directory"},
+      {"entry not a path", set("glyphsets/Number.json"), "glyphsets/Number.json",
+       "field \"glyphs[0]\": expected a glyph path or null"},
   };
   for (const Case& c : cases) {
-    const std::string msg = ErrorOf(c.load);
-    ASSERT_FALSE(msg.empty()) << c.why;
-    for (const std::string& m : c.mentions)
-      EXPECT_NE(msg.find(m), std::string::npos) << c.why << ": " << msg;
+    engine::FileError e;
+    EXPECT_FALSE(c.load(e)) << c.why;
+    EXPECT_EQ(e.file, (dir / c.file).string()) << c.why;
+    const std::string placed = e.place.empty() ? e.message : e.place + ": " + e.message;
+    EXPECT_EQ(placed.rfind(c.error, 0), 0u) << c.why << ": " << e.ToString();
   }
+  engine::FileError e;
+  ASSERT_FALSE(GlyphAssets::LoadGlyphSet(dir / "glyphsets/Set.json", dir, &e));
+  EXPECT_NE(e.message.find("glyphs/Bad.json: field \"strokes[1][1]\""), std::string::npos)
+      << "the glyph's own error comes along: " << e.ToString();
 }
 
 TEST_F(GlyphAssetsFixture, SavingRefusesAmbiguousGlyphFiles) {

@@ -89,10 +89,10 @@ TEST_F(SplineFile, WritesTheTwoNodeExampleByteForByte) {
 }
 
 TEST_F(SplineFile, ReadsTheExampleFile) {
-  std::string error;
+  engine::FileError error;
   ASSERT_TRUE(BendaraFile::ReadBendaraFile(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", *data,
                                            &error))
-      << error;
+      << error.ToString();
   ASSERT_EQ(data->DictBranches.Keys(), (std::vector<int>{0}));
   const Tarnwick::Branch& b = BranchAt(0);
   ASSERT_EQ(b.Nodes.size(), 2u);
@@ -126,8 +126,8 @@ TEST_F(SplineFile, JunctionsComeBackSharedAndTheCurvesKeepTheirShape) {
   EXPECT_NE(text.find("|1|55|0|True|0,1\n"), std::string::npos) << text;
 
   Tarnwick::BendaraData& copy = OtherSpline();
-  std::string error;
-  ASSERT_TRUE(BendaraFile::ReadBendaraFile(path, copy, &error)) << error;
+  engine::FileError error;
+  ASSERT_TRUE(BendaraFile::ReadBendaraFile(path, copy, &error)) << error.ToString();
   NodePtr end0 = copy.DictBranches.at(0).Nodes.back();
   NodePtr end1 = copy.DictBranches.at(1).Nodes.back();
   EXPECT_TRUE(Tarnwick::SameNode(end0, end1)) << "one node in both branches";
@@ -180,10 +180,10 @@ TEST_F(SplineFile, SettingsLineFields) {
                         {"0|-4|True", RefAxis::X, -4, Switch::On},
                         {"1|3|on", RefAxis::Y, 3, Switch::Off}};
   for (const Case& c : cases) {
-    std::string error;
+    engine::FileError error;
     ASSERT_TRUE(
         BendaraFile::ReadBendaraText(kHeader + " Spline settings:" + c.line + "\n", *data, &error))
-        << error;
+        << error.ToString();
     EXPECT_EQ(data->SplineSettings.ReferenceAxis, c.axis) << c.line;
     EXPECT_EQ(data->SplineSettings.Smoothness, c.smoothness) << c.line;
     EXPECT_EQ(data->SplineSettings.InterpolateRotation, c.interpolate) << c.line;
@@ -211,36 +211,41 @@ TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
   };
   const Case cases[] = {
       {"duplicate key", kHeader + "    Key:3\n" + good + good + "    Key:3\n" + good + settings,
-       "spline file line 8: branch key 3 already used at line 5"},
+       "line 8: branch key 3 already used at line 5"},
       {"short node line",
        kHeader + "    Key:0\n" + good +
            "      Node (1.00, 0.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100\n" + settings,
-       "spline file line 7: node line has 5 fields, expected 8"},
+       "line 7: node line has 5 fields, expected 8"},
       {"bad vector",
        kHeader + "    Key:0\n" + good +
            "      Node (1.00, 0.00)|(0, 0, 0)|(0, 0, 0)|1|100|0|False|0\n" + settings,
-       "spline file line 7: node position \"(1.00, 0.00)\" is not a vector of three numbers"},
+       "line 7: node position \"(1.00, 0.00)\" is not a vector of three numbers"},
       {"missing settings", kHeader + "    Key:0\n" + good + good, "no \"Spline settings:\" line"},
       {"short settings", kHeader + " Spline settings:1|20\n",
-       "spline file line 5: settings line has 2 fields, expected 3"},
+       "line 5: settings line has 2 fields, expected 3"},
   };
   int key = BuildBranch({{0, 0, 0}, {10, 0, 0}, {20, 5, 0}});
   data->SplineSettings.Smoothness = 7;
   const std::string before = BendaraFile::BendaraText(*data);
   for (const Case& c : cases) {
     ClearEvents();
-    std::string error;
+    engine::FileError error;
     EXPECT_FALSE(BendaraFile::ReadBendaraText(c.text, *data, &error)) << c.why;
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.why << ": " << error;
+    EXPECT_EQ(error.file, "spline text") << c.why;
+    EXPECT_NE(error.ToString().find(c.message), std::string::npos)
+        << c.why << ": " << error.ToString();
     EXPECT_EQ(BendaraFile::BendaraText(*data), before) << c.why;
     EXPECT_EQ(BranchAt(key).Nodes.size(), 3u) << c.why;
     EXPECT_TRUE(updates.empty()) << c.why;
   }
-  std::string error;
+  engine::FileError error;
   EXPECT_FALSE(BendaraFile::ReadBendaraFile(Path("missing.txt"), *data, &error));
-  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+  EXPECT_EQ(error.ToString(), Path("missing.txt") + ": cannot open file");
+  EXPECT_FALSE(BendaraFile::ReadBendaraFile(dir.string(), *data, &error));
+  EXPECT_EQ(error.message, "is a directory, not a file");
+  std::string saveError;
   EXPECT_FALSE(
-      BendaraFile::SaveBendaraFile((dir / "no_such_dir" / "x.txt").string(), *data, &error));
+      BendaraFile::SaveBendaraFile((dir / "no_such_dir" / "x.txt").string(), *data, &saveError));
   EXPECT_EQ(BendaraFile::BendaraText(*data), before);
 }
 
@@ -248,8 +253,8 @@ TEST_F(SplineFile, UnreadableNumbersReadAsZero) {
   const std::string text =
       kHeader + "    Key:zz\n      Node (a, 2.5, )|(1e2, +3, -0.5)|(0, 0, 0)|x|55.5|12|yes|0,q\n" +
       "      Node (4, 0, 0)|(4, 0, 0)|(4, 0, 0)|2|55|-12|False|0\n Spline settings:1|20|On\n";
-  std::string error;
-  ASSERT_TRUE(BendaraFile::ReadBendaraText(text, *data, &error)) << error;
+  engine::FileError error;
+  ASSERT_TRUE(BendaraFile::ReadBendaraText(text, *data, &error)) << error.ToString();
   const Tarnwick::Branch& b = BranchAt(0);
   ASSERT_EQ(b.Nodes.size(), 2u);
   ExpectVec(b.Nodes[0]->Point->position(), {0, 2.5f, 0});

@@ -34,8 +34,9 @@ TEST_F(SceneRoundTrip, SplineComesBackWithItsBranchesAndJunctions) {
 
   const engine::Json file = engine::SceneFile::ToJson(*scene);
   engine::Scene* loadedScene = engine::SceneManager::CreateScene("Loaded");
-  const std::string error = engine::SceneFile::LoadJson(file, *loadedScene, "round trip");
-  ASSERT_TRUE(error.empty()) << error;
+  engine::FileError error;
+  ASSERT_TRUE(engine::SceneFile::LoadJson(file, *loadedScene, "round trip", &error))
+      << error.ToString();
   auto* loaded = engine::FindObjectOfType<Tarnwick::Bendara>(true);
   ASSERT_NE(loaded, nullptr);
   Tarnwick::BendaraData& d = loaded->BendaraData;
@@ -57,9 +58,10 @@ TEST_F(SceneRoundTrip, SplineComesBackWithItsBranchesAndJunctions) {
 
 TEST_F(SceneRoundTrip, HandWrittenTrackSceneGivesTheExampleFile) {
   engine::Scene* loadedScene = engine::SceneManager::CreateScene("Track");
-  const std::string error =
-      engine::SceneFile::Load(std::string(SPLINES_TEST_DATA) + "/track_scene.json", *loadedScene);
-  ASSERT_TRUE(error.empty()) << error;
+  engine::FileError error;
+  ASSERT_TRUE(engine::SceneFile::Load(std::string(SPLINES_TEST_DATA) + "/track_scene.json",
+                                      *loadedScene, &error))
+      << error.ToString();
   auto* track = engine::FindObjectOfType<Tarnwick::Bendara>(true);
   ASSERT_NE(track, nullptr);
   std::ifstream in(std::string(SPLINES_TEST_DATA) + "/two_nodes.txt", std::ios::binary);

@@ -49,13 +49,14 @@ struct LoadRequest {
 };
 
 struct LoadOutcome {
-  std::string error;
+  std::string kind;  // the request's kind, for messages of copies
+  FileError error;   // failed() when nothing was loaded
   std::vector<GameObject*> roots;
 };
 
 // Creates the file's objects inside a LifecycleBatch, resolves references, runs the
 // OnAfterDeserialize hooks and applies the sections; on error destroys everything it created
-// (nothing was woken) and returns "<kind>: <label>: <where>: <what>".
+// (nothing was woken) and returns the error, its file being the request's label.
 LoadOutcome LoadObjects(const Json& file, const LoadRequest& request);
 
 }  // namespace engine::detail

@@ -183,7 +183,8 @@ TEST_F(RenderTest, ScreenshotIsWrittenAsPngAndBadPathsAreReported) {
   std::string error;
   ASSERT_TRUE(img.WritePng(path, &error)) << error;
   Texture2D back(1, 1);
-  ASSERT_TRUE(back.LoadImageFile(path, &error)) << error;
+  engine::FileError readError;
+  ASSERT_TRUE(back.LoadImageFile(path, &readError)) << readError.ToString();
   EXPECT_EQ(back.width(), kWidth);
   EXPECT_EQ(back.height(), kHeight);
   // The texture's row 0 is the image's bottom row.

@@ -16,12 +16,14 @@ class Scenes : public HeadlessWorld {
   void SetUp() override {
     HeadlessWorld::SetUp();
     SceneManager::SetBuildScenes({"scenes/A.json", "scenes/B.json"});
-    SceneManager::SetLoader([this](const std::string& path, Scene& s) -> std::string {
+    SceneManager::SetLoader([this](const std::string& path, Scene& s, FileError& error) {
       ++loads[path];
-      if (path == "scenes/Broken.json")
-        return "scene: scenes/Broken.json: object 3 (Ball), field \"speed\": expected a number";
+      if (path == "scenes/Broken.json") {
+        error = FileError(path, "object 3 \"Ball\", field \"speed\"", "expected a number");
+        return false;
+      }
       GameObject::Create(path == "scenes/A.json" ? "in A" : "in B", &s)->AddComponent<Marker>();
-      return {};
+      return true;
     });
   }
   std::map<std::string, int> loads;
@@ -29,7 +31,7 @@ class Scenes : public HeadlessWorld {
 }  // namespace
 
 TEST_F(Scenes, LoadHappensAfterTheFrameAndReplacesOpenScenesButKeepsSurvivors) {
-  ASSERT_EQ(SceneManager::LoadSceneNow(0), "");
+  ASSERT_TRUE(SceneManager::LoadSceneNow(0));
   GameObject* keeper = GameObject::Create("keeper");
   GameObject::DontDestroyOnLoad(keeper);
   Ref<GameObject> keep = keeper;
@@ -57,7 +59,11 @@ TEST_F(Scenes, FindSkipsInactiveObjectsUnlessAsked) {
 }
 
 TEST_F(Scenes, BadIndexAndBrokenFilesReportErrors) {
-  EXPECT_NE(SceneManager::LoadSceneNow(7).find("build index 7"), std::string::npos);
-  EXPECT_NE(SceneManager::LoadSceneNow("scenes/Broken.json").find("field \"speed\""),
-            std::string::npos);
+  FileError error;
+  EXPECT_FALSE(SceneManager::LoadSceneNow(7, &error));
+  EXPECT_NE(error.message.find("build index 7"), std::string::npos) << error.ToString();
+  EXPECT_FALSE(SceneManager::LoadSceneNow("scenes/Broken.json", &error));
+  EXPECT_EQ(error.file, "scenes/Broken.json");
+  EXPECT_EQ(error.place, "object 3 \"Ball\", field \"speed\"");
+  EXPECT_TRUE(SceneManager::lastError().failed());
 }

@@ -192,8 +192,8 @@ TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
        "triangles": [0, 2, 1, 0, 3, 2]}]},
     {"id": 2, "name": "Crate", "layer": 8, "transform": {"position": [3, 0, 0]}, "components": [
       {"type": "BoxCollider", "size": [1, 4, 1]}]}]})");
-  const std::string error = engine::SceneFile::LoadJson(file, *scene, "colliders");
-  ASSERT_TRUE(error.empty()) << error;
+  engine::FileError error;
+  ASSERT_TRUE(engine::SceneFile::LoadJson(file, *scene, "colliders", &error)) << error.ToString();
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
   ExpectNear(hit.point, {0, -1, 0}, "floor mesh");

@@ -32,9 +32,9 @@ class AnimatorTest : public HeadlessWorld {
     arm = Create("Arm")->transform();
     body->transform()->SetParent(wizard->transform());
     arm->SetParent(body->transform());
-    std::string error;
+    FileError error;
     auto ctl = AnimatorController::FromJson(kWizard, &error);
-    ASSERT_TRUE(ctl) << error;
+    ASSERT_TRUE(ctl) << error.ToString();
     animator = wizard->AddComponent<Animator>();
     animator->SetController(ctl);
   }
@@ -69,25 +69,30 @@ TEST_F(AnimatorTest, StateWithoutNextHoldsItsLastPoseAndUnknownTriggersAreIgnore
 TEST(AnimatorController, BadFilesFailWithTheirPlace) {
   struct Case {
     const char* json;
-    const char* message;
+    const char* error;
   } cases[] = {
-      {"[1, 2", "animator: "},
-      {R"({"clips": [{"name": "A", "length": 0}]})", "animator: clips[0]: length must be positive"},
+      {"[1, 2", "w.json: line 1, column 6: syntax error while parsing array"},
+      {"{\"clips\": [{\"name\": \"A\", \"length\": 1e999}]}",
+       "w.json: line 1, column 40: number overflow parsing '1e999'"},
+      {R"({"clips": [{"name": "A", "length": 0}]})",
+       "w.json: field \"clips[0].length\": must be positive"},
+      {R"({"clips": [{"name": "A", "length": "long"}]})",
+       "w.json: field \"clips[0].length\": has the wrong type"},
       {R"({"clips": [{"name": "A", "curves": [{"keys": [{"t": 0, "position": [1, 2]}]}]}]})",
-       "animator: clips[0].curves[0].keys[0].position: expected [x, y, z]"},
+       "w.json: field \"clips[0].curves[0].keys[0].position\": expected [x, y, z]"},
       {R"({"states": [{"name": "Idle", "clip": "Nope"}]})",
-       "animator: states[0]: no clip named \"Nope\""},
+       "w.json: field \"states[0]\": no clip named \"Nope\""},
       {R"({"clips": [{"name": "A"}], "states": [{"name": "A"}], "triggers": {"Go": "B"}})",
-       "animator: triggers.Go: no such state"},
+       "w.json: field \"triggers.Go\": no such state"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_EQ(AnimatorController::FromJson(c.json, &error), nullptr) << c.json;
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    FileError error;
+    EXPECT_EQ(AnimatorController::FromJson(c.json, &error, "w.json"), nullptr) << c.json;
+    EXPECT_EQ(error.ToString().rfind(c.error, 0), 0u) << error.ToString();
   }
-  std::string error;
+  FileError error;
   EXPECT_EQ(AnimatorController::Load("/nonexistent/wizard.json", &error), nullptr);
-  EXPECT_EQ(error, "animator: /nonexistent/wizard.json: cannot open the file");
+  EXPECT_EQ(error.ToString(), "/nonexistent/wizard.json: cannot open file");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ class RenderScenes : public HeadlessWorld {
     HeadlessWorld::TearDown();
   }
   std::string Load(const char* text) {
-    return SceneFile::LoadJson(Json::parse(text), *scene, "test.json");
+    FileError error;
+    return SceneFile::LoadJson(Json::parse(text), *scene, "test.json", &error) ? ""
+                                                                               : error.ToString();
   }
 };
 }  // namespace

@@ -22,9 +22,9 @@ class Assets : public SceneFixture {};
 
 TEST_F(Assets, LoadsOnceByPathAndNamesAfterTheFileStem) {
   WriteAsset("things/Alpha.txt", "alpha\n");
-  std::string err;
+  FileError err;
   auto a = AssetRegistry::Load<TestAsset>("things/Alpha.txt", &err);
-  ASSERT_TRUE(a) << err;
+  ASSERT_TRUE(a) << err.ToString();
   EXPECT_EQ(a->name, "Alpha");
   EXPECT_EQ(a->text, "alpha");
   EXPECT_EQ(AssetRegistry::Load<TestAsset>("things/./Alpha.txt"), a);
@@ -54,30 +54,30 @@ TEST_F(Assets, FailuresSayWhy) {
   WriteAsset("things/Bad.txt", "corrupt\n");
   struct Case {
     const char* reason;
-    std::function<bool(std::string&)> load;
+    std::function<bool(FileError&)> load;
     const char* expected;
   } cases[] = {
       {"missing file",
-       [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/None.txt", &e); },
-       "asset file \"things/None.txt\" does not exist"},
+       [](FileError& e) { return !!AssetRegistry::Load<TestAsset>("things/None.txt", &e); },
+       "things/None.txt: the asset file does not exist"},
       {"loader refuses",
-       [](std::string& e) { return !!AssetRegistry::Load<TestAsset>("things/Bad.txt", &e); },
-       "cannot load asset \"things/Bad.txt\": not a test asset"},
+       [](FileError& e) { return !!AssetRegistry::Load<TestAsset>("things/Bad.txt", &e); },
+       "things/Bad.txt: not a test asset"},
       {"no loader",
-       [](std::string& e) { return !!AssetRegistry::Load<Other>("things/Alpha.txt", &e); },
-       "no loader is registered"},
+       [](FileError& e) { return !!AssetRegistry::Load<Other>("things/Alpha.txt", &e); },
+       "things/Alpha.txt: no loader is registered"},
       {"cached as another type",
-       [](std::string& e) {
+       [](FileError& e) {
          AssetRegistry::Load<TestAsset>("things/Alpha.txt");
          return !!AssetRegistry::Load<Other>("things/Alpha.txt", &e);
        },
-       "already loaded as an asset of another type"},
+       "things/Alpha.txt: already loaded as an asset of another type"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    std::string err;
+    FileError err;
     EXPECT_FALSE(c.load(err));
-    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    EXPECT_NE(err.ToString().find(c.expected), std::string::npos) << err.ToString();
   }
 }
 
@@ -88,15 +88,15 @@ TEST_F(Assets, JsonRecordAssetsReadTheirFieldsAndName) {
       "swatches/Dusk.json",
       R"({"name": "Evening", "main": "#FF0000", "weights": [1, 2], "linked": {"asset": "things/a.txt"}})");
   WriteAsset("swatches/Bad.json", R"({"main": "#FF0000", "weights": [1, "two"]})");
-  std::string err;
+  FileError err;
   auto dusk = AssetRegistry::Load<Swatch>("swatches/Dusk.json", &err);
-  ASSERT_TRUE(dusk) << err;
+  ASSERT_TRUE(dusk) << err.ToString();
   EXPECT_EQ(dusk->name, "Evening");
   EXPECT_EQ(dusk->main, Color::red());
   EXPECT_EQ(dusk->weights, (std::vector<float>{1, 2}));
   ASSERT_TRUE(dusk->linked);
   EXPECT_EQ(dusk->linked->text, "alpha");
   EXPECT_FALSE(AssetRegistry::Load<Swatch>("swatches/Bad.json", &err));
-  EXPECT_NE(err.find(R"(field "weights[1]": expected a number, got "two")"), std::string::npos)
-      << err;
+  EXPECT_EQ(err.ToString(),
+            R"(swatches/Bad.json: field "weights[1]": expected a number, got "two")");
 }

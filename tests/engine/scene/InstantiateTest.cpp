@@ -36,9 +36,9 @@ class Templates : public SceneFixture {
 }  // namespace
 
 TEST_F(Templates, PrefabCopiesPointAtThemselvesAndArePlacedBeforeAwake) {
-  std::string err;
+  FileError err;
   Prefab ball = Prefab::Load("prefabs/Ball.json", &err);
-  ASSERT_TRUE(ball) << err;
+  ASSERT_TRUE(ball) << err.ToString();
   GameObject* holder = Create("Holder");
   holder->transform()->SetPosition({10, 0, 0});
   GameObject* a =
@@ -145,9 +145,9 @@ TEST_F(Templates, FailedCopiesReturnNoneAndLeaveNothing) {
 TEST_F(Templates, SavedSubtreeIsATemplateFile) {
   ASSERT_EQ(LoadText(kSceneWithTemplate), "");
   ASSERT_EQ(SceneFile::Save(Find("Template"), "prefabs/Saved.json"), "");
-  std::string err;
+  FileError err;
   Prefab saved = Prefab::Load("prefabs/Saved.json", &err);
-  ASSERT_TRUE(saved) << err;
+  ASSERT_TRUE(saved) << err.ToString();
   EXPECT_EQ(saved.name(), "Template");
   // References leaving the subtree cannot be kept in a file: they read as none.
   GameObject* copy = Instantiate(saved);

@@ -43,19 +43,19 @@ const BrokenCase kBroken[] = {
      {R"(field "go": expected a reference to a scene object, got an asset)"}},
     {"a missing asset file",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "asset": {"asset": "things/missing.txt"}}]})",
-     {R"(field "asset": asset file "things/missing.txt" does not exist)"}},
+     {R"(field "asset": things/missing.txt: the asset file does not exist)"}},
     {"an asset its loader refuses",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "asset": {"asset": "things/corrupt.txt"}}]})",
-     {R"(field "asset": cannot load asset "things/corrupt.txt": not a test asset)"}},
+     {R"(field "asset": things/corrupt.txt: not a test asset)"}},
     {"an asset path leaving the assets folder",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "asset": {"asset": "../secret.txt"}}]})",
      {R"(field "asset": the asset path "../secret.txt" leaves the assets folder)"}},
     {"a missing template file",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "prefab": {"prefab": "prefabs/Nope.json"}}]})",
-     {R"(field "prefab": prefab: prefabs/Nope.json: cannot open file)"}},
+     {R"(field "prefab": prefabs/Nope.json: cannot open file)"}},
     {"a template with two roots",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "prefab": {"prefab": "prefabs/TwoRoots.json"}}]})",
-     {R"(prefab: prefabs/TwoRoots.json: a template needs exactly one root object, found 2)"}},
+     {R"(field "prefab": prefabs/TwoRoots.json: a template needs exactly one root object, found 2)"}},
     {"a wrong type deep in a nested record list",
      R"({"id": 11, "name": "K", "components": [{"type": "Kitchen", "inners": [{"a": 1}, {"a": 1.5}]}]})",
      {R"(field "inners[1].a": expected an integer, got 1.5)"}},
@@ -137,8 +137,10 @@ TEST_F(BrokenScenes, MessagesNameFileObjectAndFieldAndNothingIsLeftBehind) {
             R"({"objects": [{"id": 1, "name": "Healthy", "components": [{"type": "Probe"}]}, )") +
         c.objects + "]" + c.sections + "}";
     WriteAsset("scenes/Broken.json", text);
-    std::string err = SceneFile::Load("scenes/Broken.json", *scene);
-    EXPECT_EQ(err.rfind("scene: scenes/Broken.json: ", 0), 0u) << err;
+    FileError error;
+    EXPECT_FALSE(SceneFile::Load("scenes/Broken.json", *scene, &error));
+    EXPECT_EQ(error.file, "scenes/Broken.json");
+    const std::string err = error.ToString();
     for (const char* e : c.expected) EXPECT_NE(err.find(e), std::string::npos) << err;
     EXPECT_TRUE(scene->allObjects().empty()) << err;
     EXPECT_TRUE(Probe::log.empty()) << "a broken file woke " << Probe::log.front();
@@ -152,10 +154,13 @@ TEST_F(BrokenScenes, UnreadableFilesFailCleanly) {
     const char* text;  // null: no file at all
     const char* expected;
   } cases[] = {
-      {"no file", nullptr, "scene: scenes/Broken.json: cannot open file"},
-      {"not JSON", "{\"objects\": [", "scene: scenes/Broken.json: parse error at line 1"},
+      {"no file", nullptr, "scenes/Broken.json: cannot open file"},
+      {"not JSON", "{\"objects\": [",
+       "scenes/Broken.json: line 1, column 14: syntax error while parsing value"},
+      {"a number out of range", "{\"objects\": [],\n \"x\": 1e999}",
+       "scenes/Broken.json: line 2, column 11: number overflow parsing '1e999'"},
       {"not an object", "[1, 2]",
-       "scene: scenes/Broken.json: expected a JSON object {\"objects\": [...]}, got an array"},
+       "scenes/Broken.json: expected a JSON object {\"objects\": [...]}, got an array"},
       {"objects not a list", "{\"objects\": {}}", "\"objects\" must be a list, got an object"},
       {"an entry not an object", "{\"objects\": [3]}",
        "object #0: expected an object entry {\"id\": ...}, got 3"},
@@ -164,8 +169,9 @@ TEST_F(BrokenScenes, UnreadableFilesFailCleanly) {
     SCOPED_TRACE(c.reason);
     std::filesystem::remove(dir / "scenes/Broken.json");
     if (c.text) WriteAsset("scenes/Broken.json", c.text);
-    std::string err = SceneFile::Load("scenes/Broken.json", *scene);
-    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    FileError error;
+    EXPECT_FALSE(SceneFile::Load("scenes/Broken.json", *scene, &error));
+    EXPECT_NE(error.ToString().find(c.expected), std::string::npos) << error.ToString();
     EXPECT_TRUE(scene->allObjects().empty());
   }
 }

@@ -142,7 +142,7 @@ TEST_F(SceneFiles, SavedSceneLoadsBackTheSameAndSavesTheSame) {
 
   scene = SceneManager::CreateScene("Test");
   CurrentAtmosphere() = Atmosphere{};
-  ASSERT_EQ(SceneFile::LoadJson(Json::parse(DumpJson(saved)), *scene, "saved"), "");
+  ASSERT_TRUE(SceneFile::LoadJson(Json::parse(DumpJson(saved)), *scene, "saved"));
   ExpectKitchenScene();
   // Floats and rotations are written so that they read back bit for bit: the second save is the
   // same text.
@@ -160,7 +160,7 @@ TEST_F(SceneFiles, FloatsAndRotationsReadBackBitForBit) {
   Quaternion local = go->transform()->localRotation();
   Json saved = Json::parse(DumpJson(SceneFile::ToJson(*scene)));
   scene = SceneManager::CreateScene("Test");
-  ASSERT_EQ(SceneFile::LoadJson(saved, *scene, "exact"), "");
+  ASSERT_TRUE(SceneFile::LoadJson(saved, *scene, "exact"));
   auto* back = FindComponent<Kitchen>("Exact");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->f, 1.0f / 3.0f);
@@ -213,7 +213,7 @@ TEST_F(SceneFiles, SceneManagerLoadsSceneFilesByBuildIndex) {
       "scenes/Level.json",
       R"({"objects": [{"id": 1, "name": "Solo", "components": [{"type": "Probe", "speed": 2}]}]})");
   SceneManager::SetBuildScenes({"scenes/Level.json"});
-  ASSERT_EQ(SceneManager::LoadSceneNow(0), "");
+  ASSERT_TRUE(SceneManager::LoadSceneNow(0));
   Scene* active = SceneManager::GetActiveScene();
   EXPECT_EQ(active->buildIndex(), 0);
   ASSERT_EQ(active->GetRootGameObjects().size(), 1u);
@@ -221,7 +221,7 @@ TEST_F(SceneFiles, SceneManagerLoadsSceneFilesByBuildIndex) {
 
   // Saved to a file and opened again by path.
   ASSERT_EQ(SceneFile::Save(*active, "scenes/Saved.json"), "");
-  ASSERT_EQ(SceneManager::LoadSceneNow("scenes/Saved.json"), "");
+  ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/Saved.json"));
   EXPECT_EQ(FindComponent<Probe>("Solo")->speed, 2.0f);
 }
 

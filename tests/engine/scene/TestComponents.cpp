@@ -21,11 +21,11 @@ void RegisterTestTypes() {
   ComponentRegistry::RegisterMethod<Receiver>("Label", &Receiver::Label);
   EnumNames::Register<Mode>({{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
   AssetRegistry::RegisterLoader<TestAsset>(
-      [](const std::string& path, std::string& error) -> std::shared_ptr<TestAsset> {
+      [](const std::string& path, FileError& error) -> std::shared_ptr<TestAsset> {
         std::ifstream in(path);
         auto a = std::make_shared<TestAsset>();
         if (!std::getline(in, a->text) || a->text == "corrupt") {
-          error = "not a test asset";
+          error.message = "not a test asset";
           return nullptr;
         }
         return a;
@@ -75,10 +75,10 @@ GameObject* SceneFixture::Find(const std::string& name) const {
 }
 
 std::string SceneFixture::LoadText(const std::string& json, const std::string& label) {
-  std::string err;
+  FileError err(label, {}, {});
   Json j = ParseJson(json, err);
-  if (j.is_discarded()) return "scene: " + label + ": " + err;
-  return SceneFile::LoadJson(j, *scene, label);
+  if (j.is_discarded()) return err.ToString();
+  return SceneFile::LoadJson(j, *scene, label, &err) ? "" : err.ToString();
 }
 
 }  // namespace scenetest

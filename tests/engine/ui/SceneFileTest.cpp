@@ -58,7 +58,7 @@ constexpr const char* kScene = R"({
 
 TEST_F(UiSceneFile, MenuLoadsWithItsFieldsReferencesAndEvents) {
   scene = SceneManager::CreateScene("Menu");
-  ASSERT_EQ(SceneFile::LoadJson(Json::parse(kScene), *scene, "menu"), "");
+  ASSERT_TRUE(SceneFile::LoadJson(Json::parse(kScene), *scene, "menu"));
   auto* panel = Find<Image>("Panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->type(), ImageType::Sliced);

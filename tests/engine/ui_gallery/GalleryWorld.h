@@ -43,8 +43,8 @@ class GalleryWorld : public HeadlessWorld {
     engine::Input::SetScreenSize(size);
     RegisterEngineTypesUsedByTheGame();
     engine::SceneFile::Install();
-    std::string err = engine::SceneManager::LoadSceneNow(path);
-    if (!err.empty()) return err;
+    engine::FileError err;
+    if (!engine::SceneManager::LoadSceneNow(path, &err)) return err.ToString();
     touch.SetSizes(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.x),
                    static_cast<int>(size.y));
     engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,

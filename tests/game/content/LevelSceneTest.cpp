@@ -271,7 +271,7 @@ TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
       EXPECT_GE(distance(c, colours[j]), 0.12f) << "colours " << j << " and " << i;
   }
   for (int scene = 1; scene <= 10; ++scene) {
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow(scene), "") << "scene " << scene;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene)) << "scene " << scene;
     const auto& glyphs = Chain()->glyphSet->glyphs;
     for (size_t i = 0; i < glyphs.size(); ++i)
       for (size_t j = 0; j < i; ++j) {
@@ -321,7 +321,7 @@ TEST_F(LevelContent, DifficultyRisesFromTheFirstSceneToTheLast) {
   };
   std::vector<Row> rows;
   for (int scene = 1; scene <= 10; ++scene) {
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow(scene), "") << "scene " << scene;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene)) << "scene " << scene;
     MoveBalls* chain = Chain();
     ASSERT_TRUE(chain && chain->glyphSet) << "scene " << scene;
     rows.push_back({chain->glyphSet->Length(), chain->ballCount, chain->pathSpeed});

@@ -125,8 +125,8 @@ class LevelWorld : public HeadlessWorld {
   // The test level on its own (no game manager). `configure` runs after the scene woke and
   // before anything started, so it can change the scene's settings.
   void OpenLevel(const std::function<void()>& configure = {}) {
-    std::string error = engine::SceneManager::LoadSceneNow(kLevelScene);
-    ASSERT_EQ(error, "");
+    engine::FileError error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kLevelScene, &error)) << error.ToString();
     if (configure) configure();
   }
 
@@ -154,7 +154,7 @@ class LevelWorld : public HeadlessWorld {
     std::vector<std::string> build = {kBootstrapScene};
     for (int i = 1; i <= 10; ++i) build.push_back(kLevelScene);
     engine::SceneManager::SetBuildScenes(build);
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow(0), "");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
     Step();  // the manager starts and asks for the level scene, loaded after the frame
   }
 

@@ -15,9 +15,9 @@ class GamePrefabs : public LevelWorld {
     engine::AssetPaths::SetRoot(GLYPHROLL_ASSETS_DIR);
   }
   GameObject* Copy(const char* path) {
-    std::string error;
+    engine::FileError error;
     engine::Prefab prefab = engine::Prefab::Load(path, &error);
-    EXPECT_TRUE(prefab.valid()) << error;
+    EXPECT_TRUE(prefab.valid()) << error.ToString();
     GameObject* go =
         prefab ? engine::Instantiate(prefab, Vector3(1, 2, 3), engine::Quaternion::identity())
                : nullptr;

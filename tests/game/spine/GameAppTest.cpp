@@ -137,7 +137,7 @@ TEST_F(HeadlessGame, EveryLevelSceneOfTheBuildLoads) {
   ASSERT_EQ(app.Start(), "");
   ASSERT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 11);
   for (int i = 1; i <= 10; ++i) {
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow(i), "") << "scene " << i;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(i)) << "scene " << i;
     EXPECT_NE(engine::FindObjectOfType<engine::Camera>(), nullptr) << "scene " << i;
   }
   GameManager* gm = GameManager::Instance();

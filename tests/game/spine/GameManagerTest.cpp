@@ -283,7 +283,7 @@ TEST_F(SpineWorld, ManagerThatNeverStartedDoesNotOverwriteTheSave) {
   PlayerData saved;
   saved.lastPlayedMapNumber = 8;
   PlantSave(saved);
-  ASSERT_EQ(engine::SceneManager::LoadSceneNow(0), "");
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
   // Quit before the first frame: the manager has no record of its own yet.
   engine::Runtime::Instance().Quit();
   engine::SceneManager::CloseAll();

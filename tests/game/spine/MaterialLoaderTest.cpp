@@ -38,9 +38,9 @@ class MaterialFiles : public ::testing::Test {
 TEST_F(MaterialFiles, ReadsShaderQueueColoursAndFloats) {
   Write("Glow.json", R"({"name": "Glow", "shader": "Additive", "renderQueue": 3,
       "colors": {"_Color": "#FF8000", "_EmissionColor": [0, 0.5, 1, 0.25]}, "floats": {"_Glossiness": 0.5}})");
-  std::string err;
+  engine::FileError err;
   auto m = engine::AssetRegistry::Load<engine::Material>("Glow.json", &err);
-  ASSERT_TRUE(m) << err;
+  ASSERT_TRUE(m) << err.ToString();
   EXPECT_EQ(m->name, "Glow");
   EXPECT_EQ(m->shader, engine::ShaderKind::Additive);
   EXPECT_EQ(m->renderQueue, 3);
@@ -54,19 +54,22 @@ TEST_F(MaterialFiles, BadFilesFailWithTheFileAndTheReason) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {R"({"shader": "Shiny"})", "Lit"},
+      {R"({"shader": "Shiny"})", "field \"shader\": expected \"Lit\""},
       {R"({"colour": {}})", "unknown key \"colour\""},
-      {R"({"colors": {"_Color": [1, 0]}})", "_Color"},
-      {R"({"floats": {"_Glossiness": "high"}})", "_Glossiness"},
+      {R"({"colors": {"_Color": [1, 0]}})", "field \"colors._Color\""},
+      {R"({"floats": {"_Glossiness": "high"}})", "field \"floats._Glossiness\""},
+      {R"({"floats": {"_Glossiness": 1e999}})", "line 1, column 32: number overflow"},
+      {R"({"renderQueue": 1e300})", "field \"renderQueue\""},
       {R"([1, 2, 3])", "expected an object"},
-      {R"({"name": )", "parse error"},
+      {R"({"name": )", "line 1, column 10: syntax error"},
   };
   for (const Case& c : cases) {
     engine::AssetRegistry::UnloadAll();
     Write("Bad.json", c.text);
-    std::string err;
+    engine::FileError err;
     EXPECT_FALSE(engine::AssetRegistry::Load<engine::Material>("Bad.json", &err)) << c.text;
-    EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
-    EXPECT_NE(err.find(c.reason), std::string::npos) << c.text << " -> " << err;
+    EXPECT_EQ(err.file, "Bad.json");
+    EXPECT_NE(err.ToString().find(c.reason), std::string::npos)
+        << c.text << " -> " << err.ToString();
   }
 }

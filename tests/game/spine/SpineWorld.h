@@ -63,7 +63,10 @@ class SpineWorld : public HeadlessWorld {
     for (int i = 1; i <= 10; ++i) build.push_back("scenes/Level" + std::to_string(i) + ".json");
     engine::SceneManager::SetBuildScenes(build);
     engine::SceneManager::SetLoader(
-        [this](const std::string&, engine::Scene& s) { return BuildScene(s); });
+        [this](const std::string&, engine::Scene& s, engine::FileError& error) {
+          error.message = BuildScene(s);
+          return !error.failed();
+        });
     for (int i = 0; i < kPalettes; ++i) {
       auto p = std::make_shared<ColorPallete>();
       p->name = "Palette " + std::to_string(i);
@@ -137,8 +140,8 @@ class SpineWorld : public HeadlessWorld {
 
   // Opens the bootstrap as the first scene and runs the manager's start (one frame).
   Bootstrap Boot() {
-    std::string err = engine::SceneManager::LoadSceneNow(0);
-    EXPECT_EQ(err, "");
+    engine::FileError err;
+    EXPECT_TRUE(engine::SceneManager::LoadSceneNow(0, &err)) << err.ToString();
     Bootstrap b = lastBootstrap;
     Step();
     return b;

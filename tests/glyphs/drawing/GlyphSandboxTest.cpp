@@ -37,8 +37,9 @@ class GlyphSandboxTest : public HeadlessWorld {
     ComponentRegistry::Register<engine::Dropdown>("Dropdown");
     RegisterGlyphComponents();
     engine::Input::SetScreenSize({1280, 720});
-    std::string error = engine::SceneFile::Load("scenes/GlyphSandbox.json", *scene);
-    ASSERT_EQ(error, "");
+    engine::FileError error;
+    ASSERT_TRUE(engine::SceneFile::Load("scenes/GlyphSandbox.json", *scene, &error))
+        << error.ToString();
     Step();
     input = engine::FindObjectOfType<GlyphDrawInput>();
     ASSERT_NE(input, nullptr);

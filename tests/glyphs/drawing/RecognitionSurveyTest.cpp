@@ -62,10 +62,10 @@ struct MethodRow {
 
 TEST(RecognitionSurveyTest, EveryMethodRecognisesHandDrawnGlyphs) {
   RegisterGlyphComponents();
-  std::string error;
+  engine::FileError error;
   std::shared_ptr<GlyphSet> set =
       engine::AssetRegistry::Load<GlyphSet>("glyphsets/All.json", &error);
-  ASSERT_TRUE(set) << error;
+  ASSERT_TRUE(set) << error.ToString();
   ASSERT_EQ(set->Length(), 17);
 
   std::vector<MethodRow> rows;
