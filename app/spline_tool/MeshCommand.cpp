@@ -249,10 +249,10 @@ int RunMeshCommand(const std::vector<std::string>& args) {
   engine::Scene* scene = engine::SceneManager::CreateScene("glyphroll-spline mesh");
   engine::GameObject* spline = engine::GameObject::Create("Bendara", scene);
   auto* bendara = spline->AddComponent<Tarnwick::Bendara>();
+  engine::FileError readError;
+  if (!Tarnwick::BendaraFile::ReadBendaraFile(job.splineFile, bendara->BendaraData, &readError))
+    return Fail(readError.ToString());
   std::string error;
-  if (!Tarnwick::BendaraFile::ReadBendaraFile(job.splineFile, bendara->BendaraData, &error))
-    return Fail(error.find(job.splineFile) == std::string::npos ? job.splineFile + ": " + error
-                                                                : error);
   engine::Mesh* mesh = job.build(job, *spline, &error);
   if (!mesh) return Fail(error.empty() ? job.kind + " built no mesh" : error);
   if (!Tarnwick::ObjFile::WriteObj(job.objFile, *mesh, &error)) return Fail(error);

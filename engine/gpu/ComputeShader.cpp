@@ -1,8 +1,5 @@
 #include "engine/gpu/ComputeShader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/gpu/detail/GlCompute.h"
 #include "engine/scene/AssetRegistry.h"
 
@@ -17,18 +14,13 @@ ComputeShader::~ComputeShader() {
 }
 
 std::shared_ptr<ComputeShader> ComputeShader::LoadResource(const std::string& name,
-                                                           std::string* error) {
+                                                           FileError* error) {
   if (!AssetRegistry::HasLoader(typeid(ComputeShader))) {
     AssetRegistry::RegisterLoader<ComputeShader>(
-        [](const std::string& path, std::string& err) -> std::shared_ptr<ComputeShader> {
-          std::ifstream in(path, std::ios::binary);
-          if (!in) {
-            err = "compute program " + path + ": cannot open the file";
-            return nullptr;
-          }
-          std::stringstream text;
-          text << in.rdbuf();
-          return std::make_shared<ComputeShader>(text.str());
+        [](const std::string& path, FileError& err) -> std::shared_ptr<ComputeShader> {
+          std::string text;
+          if (!ReadTextFile(path, text, err)) return nullptr;
+          return std::make_shared<ComputeShader>(std::move(text));
         });
   }
   return AssetRegistry::Load<ComputeShader>("resources/" + name + ".comp", error);

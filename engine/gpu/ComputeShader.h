@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileError.h"
 #include "engine/core/Object.h"
 #include "engine/gpu/ComputeBuffer.h"
 
@@ -18,9 +19,10 @@ class ComputeShader : public Object {
   explicit ComputeShader(std::string glslSource = {});
   ~ComputeShader() override;
 
-  // The program "resources/NAME.comp" of the assets, or none (with `error`) when it is missing.
+  // The program "resources/NAME.comp" of the assets, or none (with `error`, logged when null)
+  // when it is missing.
   static std::shared_ptr<ComputeShader> LoadResource(const std::string& name,
-                                                     std::string* error = nullptr);
+                                                     FileError* error = nullptr);
 
   const std::string& source() const { return source_; }
   // Index of a kernel: a program holds one, "main", at index 0; -1 for any other name.

@@ -145,7 +145,7 @@ TEST_F(DeformedMeshes, LoadedSceneShowsTheSavedCopiesWithoutRebuilding) {
 
   engine::Runtime::Instance().Reset();
   scene = engine::SceneManager::CreateScene("Loaded");
-  ASSERT_EQ(engine::SceneFile::LoadJson(file, *scene, "saved"), "");
+  ASSERT_TRUE(engine::SceneFile::LoadJson(file, *scene, "saved"));
   Tarnwick::DeformedMesh* loaded = nullptr;
   for (GameObject* go : scene->allObjects())
     if (auto* dm = go->GetComponent<Tarnwick::DeformedMesh>()) loaded = dm;

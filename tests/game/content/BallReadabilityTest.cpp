@@ -50,7 +50,7 @@ TEST_F(BallReadability, BallsAreBigAndTheirGlyphsInsideOnEveryLevelAndScreen) {
   const Screen screens[] = {{{720, 1280}, 56}, {{1280, 720}, 40}};
   Play(0);
   for (int scene = 1; scene <= 10; ++scene) {
-    ASSERT_EQ(engine::SceneManager::LoadSceneNow(scene), "") << "scene " << scene;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene)) << "scene " << scene;
     for (const Screen& screen : screens) {
       engine::Input::SetScreenSize(screen.size);
       Step(kFrame);

@@ -70,9 +70,9 @@ TEST_F(ContentWorld, TrackReadAgainFromAFileWhileInPlayCarriesTheBallsAndTheRibb
       "      Node (-40.00, 0.50, 3.00)|(-40.00, 0.50, 3.00)|(-40.00, 0.50, 3.00)|1|100|0|False|0\n"
       "      Node (40.00, 0.50, 3.00)|(40.00, 0.50, 3.00)|(40.00, 0.50, 3.00)|1|100|0|False|0\n"
       " Spline settings:1|20|On\n";
-  std::string error;
+  engine::FileError error;
   ASSERT_TRUE(Tarnwick::BendaraFile::ReadBendaraText(straight, chain->spline->BendaraData, &error))
-      << error;
+      << error.ToString();
   for (int i = 0; i < 30; ++i) Step(kFrame);
 
   ASSERT_NE(chain->Track(), nullptr);

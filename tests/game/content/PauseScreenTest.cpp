@@ -16,9 +16,9 @@ class PauseScreen : public ContentWorld {
   PauseUI* Pause() { return engine::FindObjectOfType<PauseUI>(true); }
   PlayerData Saved() {
     auto bytes = glyphroll_test::ReadBytes(data.path + "/SaveGame/data.bin");
-    std::string error;
+    engine::FileError error;
     auto record = PlayerData::FromBytes(bytes, &error);
-    EXPECT_TRUE(record) << error;
+    EXPECT_TRUE(record) << error.ToString();
     return record.value_or(PlayerData{});
   }
 };
