@@ -91,8 +91,9 @@ bool RunFollower(const FollowJob& job, FollowReport& report, std::string& error)
   engine::Scene* scene = engine::SceneManager::CreateScene("glyphroll-spline follow");
   engine::GameObject* splineObject = engine::GameObject::Create("Bendara", scene);
   Tarnwick::BendaraData& data = splineObject->AddComponent<Tarnwick::Bendara>()->BendaraData;
-  if (!Tarnwick::BendaraFile::ReadBendaraFile(job.splineFile, data, &error)) {
-    if (error.find(job.splineFile) == std::string::npos) error = job.splineFile + ": " + error;
+  if (engine::FileError readError;
+      !Tarnwick::BendaraFile::ReadBendaraFile(job.splineFile, data, &readError)) {
+    error = readError.ToString();
     return false;
   }
   if (data.DictBranches.empty())
