@@ -80,7 +80,7 @@ TEST_F(FollowCommand, RefusesBadArgumentsAndUnusableFilesWithAMessage) {
     std::vector<std::string> args;
     const char* message;
   } runs[] = {
-      {{"/nonexistent/track.txt"}, "cannot be opened"},
+      {{"/nonexistent/track.txt"}, "/nonexistent/track.txt: cannot open file"},
       {{kTwoNodes, "--branch", "3"}, "no branch 3"},
   };
   for (const Run& c : runs) {
