@@ -1,11 +1,16 @@
 // Placing things along branches: the distance query on a 2,000-sample branch, at distances
-// spread over the whole branch so that the search cannot lean on a cached segment.
+// spread over the whole branch so that the search cannot lean on a cached segment; and a frame
+// of 10,000 automatic followers on the forked network of the APITest sample.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "splines/DistanceDataClass.h"
+#include "splines/SimpleFollowersClass.h"
+#include "splines/SplineRandom.h"
+#include "splines/samples/APITest.h"
 
 namespace {
 
@@ -44,5 +49,31 @@ void BM_DataExtraction2000Samples(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DataExtraction2000Samples);
+
+// 10,000 followers spread over the network's branches, each moving its own object, stepped
+// one 1/60 s frame per iteration (forks, turn-backs and placement included).
+void BM_TenThousandFollowersOneFrame(benchmark::State& state) {
+  engine::Runtime::Instance().Reset();
+  engine::SceneManager::CreateScene("bench");
+  auto* sample = engine::GameObject::Create("Sample")->AddComponent<Tarnwick::APITest>();
+  engine::Runtime::Instance().Step(1.0f / 60);  // builds the network
+  Tarnwick::BendaraData& net = *sample->Network();
+  auto* followers = net.Bendara->gameObject()->AddComponent<Tarnwick::SimpleFollowersClass>();
+  followers->BendaraData = net.Bendara;
+  Tarnwick::SplineRandom::Seed(1);
+  const std::vector<int> keys = net.DictBranches.Keys();
+  for (int i = 0; i < 10000; ++i) {
+    auto f = std::make_shared<Tarnwick::Follower>();
+    f->_BranchKey = keys[i % keys.size()];
+    f->Distance = std::fmod(i * 0.37f, net.DictBranches.at(f->_BranchKey).Length);
+    f->Speed = 5 + (i % 7);
+    f->FollowerGO = engine::GameObject::Create("Follower");
+    followers->Followers.push_back(f);
+  }
+  for (auto _ : state) followers->FollowAll(1.0f / 60);
+  state.counters["followers"] = 10000;
+  engine::Runtime::Instance().Reset();
+}
+BENCHMARK(BM_TenThousandFollowersOneFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
