@@ -366,6 +366,30 @@ TEST_F(FollowerWorld, DeletingABranchMovesItsFollowersAndClearsItsEvents) {
   EXPECT_EQ(component->Followers.size(), 1u);
 }
 
+TEST_F(FollowerWorld, OverlayDrawsTheRaysOfProjectedFollowersOnly) {
+  auto* component = spline->gameObject()->AddComponent<Tarnwick::SimpleFollowersClass>();
+  engine::GameObject* rays = Create("Rays");
+  rays->transform()->SetPosition({1, 2, 3});
+  rays->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));  // forward along +x
+  for (Switch projection : {Switch::On, Switch::Off}) {
+    Tarnwick::FollowerPtr f = API::Follower_Create(*data);
+    f->FollowerGO = Create("Mover");
+    f->RaysOrigin = rays->transform();
+    f->Projection = projection;
+    f->GroundRayLength = 4;
+    f->ObstacleRayLength = 2;
+  }
+  engine::Debug::ClearGizmos();
+  engine::Debug::SetGizmosEnabled(true);
+  component->OnDrawGizmosSelected();
+  const auto& lines = engine::Debug::Gizmos();
+  ASSERT_EQ(lines.size(), 2u) << "one follower projects";
+  ExpectVec(lines[0].b, {1, -2, 3}, 1e-4f, "the ground ray: down along the origin's up axis");
+  EXPECT_EQ(lines[0].color, engine::Color(1, 0, 1, 1));
+  ExpectVec(lines[1].b, {3, 2, 3}, 1e-4f, "the obstacle ray: along its forward axis");
+  EXPECT_EQ(lines[1].color, engine::Color(1, 0, 0, 1));
+}
+
 TEST(EventClass, KeyTextsReadAsWholeNumbersOrZero) {
   struct Case {
     const char* text;
