@@ -1,11 +1,15 @@
 #include "spline_meshes/SplineMeshComponents.h"
 
+#include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflection.h"
 #include "spline_meshes/DeformedMesh.h"
 #include "spline_meshes/Extrude.h"
+#include "spline_meshes/InGameUI.h"
+#include "spline_meshes/ObjFile.h"
 #include "spline_meshes/PlaneMesh.h"
 #include "spline_meshes/RebuildOnResample.h"
+#include "spline_meshes/SMDAPIExample.h"
 #include "spline_meshes/TemplateEnums.h"
 #include "spline_meshes/TubeMesh.h"
 
@@ -22,6 +26,17 @@ void RegisterSplineMeshComponents() {
   engine::ComponentRegistry::Register<RebuildOnResample>("RebuildOnResample");
   RegisterTemplateEnumNames();
   engine::ComponentRegistry::Register<DeformedMesh>("DeformedMesh");
+  engine::ComponentRegistry::Register<SMDAPIExample>("SMDAPIExample");
+  engine::ComponentRegistry::Register<InGameUI>("InGameUI");
+  engine::ComponentRegistry::RegisterMethod<InGameUI>("Changed", &InGameUI::Changed);
+  engine::ComponentRegistry::RegisterMethod<InGameUI>("TerainRotate", &InGameUI::TerainRotate);
+  // Template meshes made in other tools: {"asset": "meshes/Rail.obj"}.
+  engine::AssetRegistry::RegisterLoader<engine::Mesh>(
+      [](const std::string& path, std::string& error) -> std::shared_ptr<engine::Mesh> {
+        auto mesh = std::make_shared<engine::Mesh>();
+        if (!ObjFile::ReadObj(path, *mesh, &error)) return nullptr;
+        return mesh;
+      });
 }
 
 }  // namespace Tarnwick
