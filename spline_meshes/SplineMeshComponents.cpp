@@ -32,10 +32,12 @@ void RegisterSplineMeshComponents() {
   engine::ComponentRegistry::RegisterMethod<InGameUI>("TerainRotate", &InGameUI::TerainRotate);
   // Template meshes made in other tools: {"asset": "meshes/Rail.obj"}.
   engine::AssetRegistry::RegisterLoader<engine::Mesh>(
-      [](const std::string& path, std::string& error) -> std::shared_ptr<engine::Mesh> {
+      [](const std::string& path, engine::FileError& error) -> std::shared_ptr<engine::Mesh> {
         auto mesh = std::make_shared<engine::Mesh>();
-        if (!ObjFile::ReadObj(path, *mesh, &error)) return nullptr;
-        return mesh;
+        std::string why;
+        if (ObjFile::ReadObj(path, *mesh, &why)) return mesh;
+        error.message = why;
+        return nullptr;
       });
 }
 
