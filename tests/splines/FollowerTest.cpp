@@ -229,6 +229,28 @@ TEST_F(FollowerWorld, KeyboardFollowerMovesWhileTheKeyIsHeldAndStopsAtOnce) {
   }
 }
 
+TEST_F(FollowerWorld, KeyPressedEventsFireOnceWhenTheirKeyIsReleased) {
+  const int key = StraightBranch({{0, 0, 0}, {100, 0, 0}});
+  Follower f = MakeFollower(key);
+  f._FollowerAnimation = FollowerAnimation::Keyboard;
+  int pressed = 0, branchOnly = 0;
+  Tarnwick::BendaraEvent onKey;
+  onKey.Event_Type = Tarnwick::Event_Type::OnKeyPressed;  // EventKey: the space key
+  onKey.CustomEvent.Add(&pressed, [&] { ++pressed; });
+  Tarnwick::BendaraEvent other;  // a branch event ignores keys
+  other.CustomEvent.Add(&branchOnly, [&] { ++branchOnly; });
+  f.Events = {onKey, other};
+  engine::Input::FeedKey(engine::KeyCode::Space, true);
+  Anim::Follow(*data, f, 0.1f);
+  EXPECT_EQ(pressed, 0) << "held, not yet released";
+  engine::Input::FeedKey(engine::KeyCode::Space, false);
+  Anim::Follow(*data, f, 0.1f);
+  engine::Input::BeginFrame();
+  Anim::Follow(*data, f, 0.1f);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(branchOnly, 0);
+}
+
 TEST_F(FollowerWorld, KeyboardRampBrakesFasterThanItAccelerates) {
   const int key = StraightBranch({{0, 0, 0}, {100, 0, 0}});
   Follower f = MakeFollower(key);
