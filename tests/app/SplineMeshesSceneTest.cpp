@@ -3,11 +3,13 @@
 // the meshes at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SplineMeshesController.h"
 #include "SplineNodeDragger.h"
+#include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -101,6 +103,36 @@ TEST_F(SplineMeshesScene, DraggingANodeRebuildsTheTubeAsItMoves) {
     EXPECT_NEAR(Vector3::Distance(ringCentres.back(), after), 0.0f, 1e-3f) << how;
     EXPECT_FALSE(engine::FindObjectOfType<SplineNodeDragger>()->dragging()) << how << ": released";
   }
+}
+
+TEST_F(SplineMeshesScene, TheOverlayShowsAHandleOnEveryNode) {
+  auto* dragger = engine::FindObjectOfType<SplineNodeDragger>();
+  auto handles = [&] {
+    std::vector<engine::Gizmo> out;
+    for (const engine::Gizmo& g : engine::Debug::Gizmos())
+      if (g.kind == engine::Gizmo::Kind::WireSphere && g.b.x == dragger->handleRadius)
+        out.push_back(g);
+    return out;
+  };
+  engine::Debug::SetGizmosEnabled(false);
+  Step();
+  EXPECT_TRUE(handles().empty()) << "no overlay, no handles";
+  engine::Debug::SetGizmosEnabled(true);
+  Step();
+  // The Y's seven nodes (its junction once), the oval's four and the star's ten.
+  ASSERT_EQ(handles().size(), 7u + 4u + 10u);
+  // While a node is held its handle takes the held colour.
+  int held = 0;
+  engine::Runtime::Instance().AddHook(engine::Runtime::Phase::LateUpdate, &held, [&] {
+    int now = 0;
+    for (const engine::Gizmo& g : handles()) now += g.color == dragger->heldColor ? 1 : 0;
+    held = std::max(held, now);
+  });
+  const Vector2 at = OnScreen(StemEnd()->Point->position());
+  Drag(at, at + Vector2{30, 0}, 3);
+  engine::Runtime::Instance().RemoveHook(engine::Runtime::Phase::LateUpdate, &held);
+  EXPECT_EQ(held, 1);
+  engine::Debug::SetGizmosEnabled(false);
 }
 
 TEST_F(SplineMeshesScene, APressOnTheControlsMovesNoNode) {

@@ -31,7 +31,7 @@ class Extrusions : public SplineMeshWorld {
   Extrude* extrude = nullptr;
 };
 
-TEST_F(Extrusions, EarClippingOfASquareInBothWindings) {
+TEST_F(Extrusions, EarClippingOfOutlines) {
   struct Case {
     const char* what;
     std::vector<Vector3> outline;
@@ -46,6 +46,12 @@ TEST_F(Extrusions, EarClippingOfASquareInBothWindings) {
       {"a chevron: corners whose triangle holds the notch are passed over",
        {{0, 0, 0}, {0, 0, 2}, {2, 0, 2}, {0.5f, 0, 1}, {2, 0, 0}},
        {3, 1, 2, 3, 0, 1, 3, 4, 0}},
+      {"two samples: no room for a triangle, nothing written past the list",
+       {{0, 0, 0}, {0, 0, 1}},
+       {}},
+      {"a closed outline ends on its start: a degenerate ear there, then a fan that covers it",
+       {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 0, 0}},
+       {1, 4, 0, 2, 4, 1, 3, 4, 2}},
   };
   for (const Case& c : cases) {
     Mesh* cap = extrude->CapOnly(Samples(c.outline));
