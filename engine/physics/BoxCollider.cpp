@@ -17,6 +17,7 @@ BoxCollider::~BoxCollider() {
   detail::PhysicsWorld::Get().Remove(body());
 }
 
+#if GLYPHROLL_PHYSICS_BULLET
 btCollisionShape* BoxCollider::SyncShape(Vector3 lossyScale) {
   Vector3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
   if (!shape_ || !(half.x == builtSize_.x && half.y == builtSize_.y && half.z == builtSize_.z)) {
@@ -35,6 +36,7 @@ btCollisionShape* BoxCollider::SyncShape(Vector3 lossyScale) {
   }
   return shape_.get();
 }
+#endif
 
 }  // namespace engine
 

@@ -16,7 +16,9 @@ class BoxCollider : public Collider {
   Vector3 center;                 // local space
   Vector3 size = Vector3::one();  // local space, drawing units
 
+#if GLYPHROLL_PHYSICS_BULLET
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
+#endif
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
   Vector3 localCenter() const override { return center; }
 
@@ -25,9 +27,11 @@ class BoxCollider : public Collider {
     a("size", size);
   }
 
+#if GLYPHROLL_PHYSICS_BULLET
  private:
   std::unique_ptr<btBoxShape> shape_;
   Vector3 builtSize_, builtScale_;
+#endif
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the collider components. A collider takes part in raycasts while it is enabled, alive
 // and its object is active in the hierarchy; its layer is the object's layer. The Bullet objects
-// behind it live in the .cpp files.
+// behind it live in the .cpp files. Without Bullet (GLYPHROLL_PHYSICS_BULLET unset: the browser
+// build) every ray is tested against every collider's own shape.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -29,9 +30,14 @@ class Collider : public Component {
 
   // Bullet plumbing (used by Physics).
   detail::ColliderBody& body() { return *body_; }
+#if GLYPHROLL_PHYSICS_BULLET
   // Rebuilds or rescales the shape when its parameters or the object's scale changed; returns the
   // shape to use and the offset of its centre in the object's local space.
   virtual btCollisionShape* SyncShape(Vector3 lossyScale) = 0;
+#else
+  // Whether the collider has a shape to hit (a mesh collider may have no triangles).
+  virtual bool HasShape() const { return true; }
+#endif
   virtual Vector3 localCenter() const { return {}; }
   // Exact test of the ray (unit `direction`) against this collider as last synced; fills
   // point, normal and distance. A ray starting inside a solid shape does not hit it.

@@ -30,14 +30,22 @@ class MeshCollider : public Collider {
     SetMesh(std::vector<Vector3>(vertices_), std::vector<int>(triangles_));
   }
 
+#if GLYPHROLL_PHYSICS_BULLET
   btCollisionShape* SyncShape(Vector3 lossyScale) override;
+#else
+  bool HasShape() const override { return triangleCount_ > 0; }
+#endif
   bool Intersect(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) override;
 
  private:
+#if GLYPHROLL_PHYSICS_BULLET
   std::unique_ptr<btTriangleMesh> mesh_;
   std::unique_ptr<btBvhTriangleMeshShape> shape_;
   std::unique_ptr<btScaledBvhTriangleMeshShape> scaled_;
   Vector3 builtScale_;
+#else
+  std::vector<Vector3> corners_;  // three local-space corners per valid triangle
+#endif
   int triangleCount_ = 0;
   std::vector<Vector3> vertices_;
   std::vector<int> triangles_;

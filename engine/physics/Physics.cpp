@@ -22,17 +22,23 @@ void PhysicsWorld::Unregister(Collider* c) {
 
 void PhysicsWorld::Remove(ColliderBody& body) {
   if (!body.inWorld) return;
+#if GLYPHROLL_PHYSICS_BULLET
   world.removeCollisionObject(&body.object);
+#endif
   body.inWorld = false;
 }
 
 void PhysicsWorld::Add(ColliderBody& body) {
   if (body.inWorld) return;
+#if GLYPHROLL_PHYSICS_BULLET
   world.addCollisionObject(&body.object);
+#endif
   body.inWorld = true;
 }
 
+#if GLYPHROLL_PHYSICS_BULLET
 static Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+#endif
 
 void PhysicsWorld::Sync() {
   for (Collider* c : colliders) {
@@ -44,6 +50,13 @@ void PhysicsWorld::Sync() {
       Remove(body);
       continue;
     }
+#if !GLYPHROLL_PHYSICS_BULLET
+    if (c->HasShape())
+      Add(body);
+    else
+      Remove(body);
+  }
+#else
     Transform* t = go->transform();
     btCollisionShape* shape = c->SyncShape(Abs(t->lossyScale()));
     if (!shape) {
@@ -61,9 +74,12 @@ void PhysicsWorld::Sync() {
     Add(body);
   }
   world.updateAabbs();
+#endif
 }
 
 namespace {
+
+#if GLYPHROLL_PHYSICS_BULLET
 
 // Objects whose bounding boxes the ray crosses.
 struct Candidates : btBroadphaseRayCallback {
@@ -82,6 +98,7 @@ struct Candidates : btBroadphaseRayCallback {
   }
   std::vector<btCollisionObject*> objects;
 };
+#endif
 
 bool InMask(int layer, int mask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
@@ -97,17 +114,25 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
   float length = std::min(maxDistance, kMaxRayLength);
   auto& w = detail::PhysicsWorld::Get();
   w.Sync();
+  std::vector<Collider*> candidates;
+#if GLYPHROLL_PHYSICS_BULLET
   Vector3 end = origin + dir * length;
   // Bullet's broadphase finds the candidates; each collider's exact test picks the closest.
-  detail::Candidates candidates(btVector3(origin.x, origin.y, origin.z),
-                                btVector3(end.x, end.y, end.z));
+  detail::Candidates crossed(btVector3(origin.x, origin.y, origin.z),
+                             btVector3(end.x, end.y, end.z));
   w.broadphase.rayTest(btVector3(origin.x, origin.y, origin.z), btVector3(end.x, end.y, end.z),
-                       candidates);
+                       crossed);
+  for (btCollisionObject* obj : crossed.objects)
+    if (auto* c = obj ? static_cast<Collider*>(obj->getUserPointer()) : nullptr)
+      candidates.push_back(c);
+#else
+  for (Collider* c : w.colliders)
+    if (c->body().inWorld) candidates.push_back(c);
+#endif
   bool found = false;
   RaycastHit best;
-  for (btCollisionObject* obj : candidates.objects) {
-    auto* c = obj ? static_cast<Collider*>(obj->getUserPointer()) : nullptr;
-    if (!c || !detail::InMask(c->layer(), layerMask)) continue;
+  for (Collider* c : candidates) {
+    if (!detail::InMask(c->layer(), layerMask)) continue;
     RaycastHit h;
     if (!c->Intersect(origin, dir, found ? best.distance : length, h)) continue;
     h.collider = c;
@@ -120,12 +145,22 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 
 void Physics::SyncTransforms() { detail::PhysicsWorld::Get().Sync(); }
 
-int Physics::colliderCount() { return detail::PhysicsWorld::Get().world.getNumCollisionObjects(); }
+int Physics::colliderCount() {
+#if GLYPHROLL_PHYSICS_BULLET
+  return detail::PhysicsWorld::Get().world.getNumCollisionObjects();
+#else
+  const auto& colliders = detail::PhysicsWorld::Get().colliders;
+  return static_cast<int>(std::count_if(colliders.begin(), colliders.end(),
+                                        [](Collider* c) { return c->body().inWorld; }));
+#endif
+}
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 Collider::Collider() : body_(std::make_unique<detail::ColliderBody>()) {
+#if GLYPHROLL_PHYSICS_BULLET
   body_->object.setUserPointer(this);
+#endif
   detail::PhysicsWorld::Get().Register(this);
 }
 

@@ -13,8 +13,14 @@ SphereCollider::SphereCollider() = default;
 
 SphereCollider::~SphereCollider() { detail::PhysicsWorld::Get().Remove(body()); }
 
+float SphereCollider::WorldRadius(Vector3 lossyScale) const {
+  return std::fabs(radius) *
+         std::max({std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)});
+}
+
+#if GLYPHROLL_PHYSICS_BULLET
 btCollisionShape* SphereCollider::SyncShape(Vector3 lossyScale) {
-  float r = std::fabs(radius) * std::max({lossyScale.x, lossyScale.y, lossyScale.z});
+  float r = WorldRadius(lossyScale);
   if (!shape_) shape_ = std::make_unique<btSphereShape>(r);
   if (r != builtRadius_) {
     shape_->setUnscaledRadius(r);
@@ -22,6 +28,7 @@ btCollisionShape* SphereCollider::SyncShape(Vector3 lossyScale) {
   }
   return shape_.get();
 }
+#endif
 
 }  // namespace engine
 
@@ -31,7 +38,7 @@ bool SphereCollider::Intersect(Vector3 origin, Vector3 direction, float maxDista
                                RaycastHit& hit) {
   Transform* t = transform();
   const Vector3 c = t->TransformPoint(center);
-  const float r = builtRadius_;
+  const float r = WorldRadius(t->lossyScale());
   const Vector3 oc = origin - c;
   const float cc = Vector3::Dot(oc, oc) - r * r;
   if (cc < 0 || r <= 0) return false;  // starts inside

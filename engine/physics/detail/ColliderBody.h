@@ -1,7 +1,9 @@
 #pragma once
 // Internal: the Bullet object of a collider and the world it may sit in. Only engine/physics
 // includes this (Bullet headers stay out of the public ones).
+#if GLYPHROLL_PHYSICS_BULLET
 #include <btBulletCollisionCommon.h>
+#endif
 
 #include <vector>
 
@@ -10,12 +12,15 @@ class Collider;
 namespace detail {
 
 struct ColliderBody {
+#if GLYPHROLL_PHYSICS_BULLET
   btCollisionObject object;
+#endif
   bool inWorld = false;
 };
 
 // The one collision world, created on first use and never destroyed (colliders may outlive any
-// static owner at exit).
+// static owner at exit). Without Bullet it is the list of colliders, and a synced, usable
+// collider is "in" it.
 class PhysicsWorld {
  public:
   static PhysicsWorld& Get();
@@ -25,14 +30,18 @@ class PhysicsWorld {
   void Add(ColliderBody& body);
   void Sync();
 
+#if GLYPHROLL_PHYSICS_BULLET
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+#endif
   std::vector<Collider*> colliders;
 };
 
+#if GLYPHROLL_PHYSICS_BULLET
 inline btVector3 ToBt(float x, float y, float z) { return btVector3(x, y, z); }
+#endif
 
 }  // namespace detail
 }  // namespace engine
