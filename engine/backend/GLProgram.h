@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/backend/GL.h"
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -16,7 +16,8 @@ class GLProgram {
   GLProgram(const GLProgram&) = delete;
   GLProgram& operator=(const GLProgram&) = delete;
   ~GLProgram();
-  // Compiles and links; returns false with `error` holding the GL info log.
+  // Compiles and links sources without a #version line (kShaderHeader goes first); returns
+  // false with `error` holding the GL info log.
   bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
   GLuint id() const { return program_; }
   void Use() const { glUseProgram(program_); }

@@ -1,6 +1,6 @@
 #include "engine/backend/GraphicsContext.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/GL.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -5,8 +5,7 @@
 namespace engine {
 
 namespace {
-const char* kVS = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kVS = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -18,8 +17,7 @@ void main() {
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-const char* kFS = R"(#version 330 core
-in vec2 vUV;
+const char* kFS = R"(in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;

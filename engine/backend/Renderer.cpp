@@ -25,8 +25,7 @@ namespace {
 
 // [SECTION] Shaders
 
-const char* kMeshVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec2 aUV;
 uniform mat4 uModel, uView, uProj, uNormalMat;
@@ -44,8 +43,7 @@ void main() {
 )";
 
 // uMode: 0 lit, 1 unlit, 2 additive (premultiplied for ONE/ONE blending, fog fades it out).
-const char* kMeshFS = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFS = R"(in vec3 vNormal;
 in vec2 vUV;
 in float vDepth;
 uniform int uMode;
@@ -83,8 +81,7 @@ void main() {
 }
 )";
 
-const char* kColorVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kColorVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uViewProj;
@@ -97,8 +94,7 @@ void main() {
 }
 )";
 
-const char* kColorFS = R"(#version 330 core
-in vec4 vColor;
+const char* kColorFS = R"(in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTex;
 uniform int uPremultiply;

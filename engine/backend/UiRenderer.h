@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/backend/GL.h"
 
 #include "engine/backend/GLProgram.h"
 #include "engine/ui/UiDrawList.h"
