@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 namespace engine {
 
 void SdlInput::SetSizes(int windowW, int windowH, int drawableW, int drawableH) {
@@ -99,60 +97,24 @@ bool SdlInput::Handle(const SDL_Event& e) {
       Input::FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
-    case SDL_FINGERDOWN: {
-      const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-      Vector2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
-      bool primary = !hasPrimary_;
-      if (!primary && !Input::multiTouchEnabled()) break;  // a second finger doesn't exist then
-      if (primary) {
-        hasPrimary_ = true;
-        primary_ = id;
-        Input::FeedPointerPosition(p);
-        Input::FeedMouseButton(0, true);
-      }
-      fingers_.push_back({id, Touch{nextFingerId_++, p, TouchPhase::Began}});
+    case SDL_FINGERDOWN:
+      touches_.Down(static_cast<int64_t>(e.tfinger.fingerId),
+                    FromNormalised(e.tfinger.x, e.tfinger.y));
       break;
-    }
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-      auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                             [id](const Finger& f) { return f.id == id; });
-      if (it == fingers_.end()) break;  // a finger we chose to ignore
-      Vector2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
-      it->touch.position = p;
-      bool up = e.type == SDL_FINGERUP;
-      if (up)
-        it->touch.phase = TouchPhase::Ended;
-      else if (it->touch.phase != TouchPhase::Began)
-        it->touch.phase = TouchPhase::Moved;
-      if (hasPrimary_ && id == primary_) {
-        Input::FeedPointerPosition(p);
-        if (up) {
-          Input::FeedMouseButton(0, false);
-          hasPrimary_ = false;
-        }
-      }
+      touches_.Move(static_cast<int64_t>(e.tfinger.fingerId),
+                    FromNormalised(e.tfinger.x, e.tfinger.y));
       break;
-    }
+    case SDL_FINGERUP:
+      touches_.Up(static_cast<int64_t>(e.tfinger.fingerId),
+                  FromNormalised(e.tfinger.x, e.tfinger.y));
+      break;
     default:
       break;
   }
   return false;
 }
 
-void SdlInput::EndEvents() {
-  std::vector<Touch> list;
-  for (const Finger& f : fingers_) list.push_back(f.touch);
-  Input::SetTouches(std::move(list));
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                [](const Finger& f) {
-                                  return f.touch.phase == TouchPhase::Ended ||
-                                         f.touch.phase == TouchPhase::Canceled;
-                                }),
-                 fingers_.end());
-  for (Finger& f : fingers_) f.touch.phase = TouchPhase::Stationary;
-  if (fingers_.empty()) nextFingerId_ = 0;
-}
+void SdlInput::EndEvents() { touches_.EndEvents(); }
 
 }  // namespace engine

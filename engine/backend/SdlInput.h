@@ -2,13 +2,9 @@
 // Maps SDL events onto engine Input. Kept apart from the window so tests can feed synthetic
 // events. Positions become drawable pixels with the origin at the bottom-left.
 //
-// Pointer model: mouse button i is pointer button i; a finger is pointer button 0 at the
-// finger's position. Only the primary finger (the first one down while none is) moves the
-// pointer. With Input::multiTouchEnabled() off, other fingers are ignored altogether; with it on
-// they are listed in Input::touches().
-#include <cstdint>
-#include <vector>
-
+// Pointer model: mouse button i is pointer button i; fingers go through TouchTracker (the
+// primary finger is pointer button 0).
+#include "engine/backend/TouchTracker.h"
 #include "engine/core/Input.h"
 
 union SDL_Event;
@@ -29,15 +25,8 @@ class SdlInput {
  private:
   Vector2 FromWindow(float x, float y) const;
   Vector2 FromNormalised(float x, float y) const;
-  struct Finger {
-    int64_t id;
-    Touch touch;
-  };
   int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
-  bool hasPrimary_ = false;
-  int64_t primary_ = 0;
-  std::vector<Finger> fingers_;
-  int nextFingerId_ = 0;
+  TouchTracker touches_;
 };
 
 }  // namespace engine
