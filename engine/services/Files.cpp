@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 std::function<bool(const std::string&)> g_beforeRename;
+std::function<void(const std::string&)> g_afterWrite;
 
 void SetError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -96,7 +97,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     SetError(error, "cannot replace " + path + ": " + ErrnoText(err));
     return false;
   }
-  return SyncDirectory(DirectoryOf(path), error);
+  if (!SyncDirectory(DirectoryOf(path), error)) return false;
+  if (g_afterWrite) g_afterWrite(path);
+  return true;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error,
@@ -159,6 +162,10 @@ std::string MoveFileAside(const std::string& path, std::string_view suffix, std:
     return {};
   }
   return target;
+}
+
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook) {
+  g_afterWrite = std::move(hook);
 }
 
 void SetBeforeRenameHookForTests(std::function<bool(const std::string& tempPath)> hook) {

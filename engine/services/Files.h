@@ -36,6 +36,10 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std:
 // an empty string with *error set.
 std::string MoveFileAside(const std::string& path, std::string_view suffix, std::string* error);
 
+// Called with the path after every successful WriteFileAtomically (the browser build copies its
+// data directory to IndexedDB there). Pass nullptr to clear.
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook);
+
 // Test hook: called with the temporary path after it is written and synced, right before the
 // rename. Returning false abandons the write the way a crash would (the temporary file stays,
 // the target is untouched, WriteFileAtomically returns false). Pass nullptr to clear.

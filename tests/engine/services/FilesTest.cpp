@@ -14,7 +14,10 @@ namespace {
 
 class Files : public ::testing::Test {
  protected:
-  void TearDown() override { engine::SetBeforeRenameHookForTests(nullptr); }
+  void TearDown() override {
+    engine::SetBeforeRenameHookForTests(nullptr);
+    engine::SetAfterWriteHook(nullptr);
+  }
   TempDataDir tmp;
   std::string file = tmp.path + "/record";
 };
@@ -46,6 +49,18 @@ TEST_F(Files, WriteInterruptedBeforeRenameKeepsTheOldFile) {
   engine::SetBeforeRenameHookForTests(nullptr);
   ASSERT_TRUE(engine::WriteFileAtomically(file, std::string_view("newer"), &error)) << error;
   EXPECT_EQ(ReadText(file), "newer");
+}
+
+TEST_F(Files, AfterWriteHookHearsOnlyWritesThatLanded) {
+  std::vector<std::string> heard;
+  engine::SetAfterWriteHook([&](const std::string& path) { heard.push_back(path); });
+  std::string error;
+  ASSERT_TRUE(engine::WriteFileAtomically(file, std::string_view("one"), &error)) << error;
+  engine::SetBeforeRenameHookForTests([](const std::string&) { return false; });
+  EXPECT_FALSE(engine::WriteFileAtomically(file, std::string_view("two"), &error));
+  EXPECT_FALSE(
+      engine::WriteFileAtomically(tmp.path + "/no/such/dir/x", std::string_view("3"), &error));
+  EXPECT_EQ(heard, std::vector<std::string>{file});
 }
 
 TEST_F(Files, FailuresAreReportedNotSwallowed) {
