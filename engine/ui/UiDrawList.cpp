@@ -90,6 +90,11 @@ void UiDrawList::Build() {
     return a.canvas->enableOrder() < b.canvas->enableOrder();
   });
 
+  // Every mesh first: rebuilding a label may grow its font's atlas, which replaces the texture
+  // that labels built earlier in the frame would otherwise still name.
+  for (const Entry& e : order)
+    for (Graphic* g : e.canvas->GraphicsInDrawOrder()) g->mesh();
+
   // Last frame's draws, to be reused by the canvases still drawn.
   std::vector<UiCanvasDraw> previous;
   previous.swap(canvases_);

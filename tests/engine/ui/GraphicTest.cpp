@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "engine/ui/CanvasGroup.h"
@@ -296,6 +297,32 @@ TEST_F(DrawListTest, CanvasesComeInDrawOrderWithScreenPixelsAndTintedColours) {
   EXPECT_FLOAT_EQ(box.yMax, 505);
   EXPECT_EQ(main.vertices[0].color, (Color32{255, 128, 0, 128})) << "group alpha multiplies in";
   for (uint32_t i : main.indices) EXPECT_LT(i, main.vertices.size());
+}
+
+TEST_F(DrawListTest, ALabelThatGrowsTheFontAtlasLeavesNoBatchOnTheOldAtlas) {
+  // A font of its own (fonts are cached by path), so its atlas starts small.
+  const std::string path = testing::TempDir() + "/draw-list-font.ttf";
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::shared_ptr<Font> font = Font::Load(path);
+  ASSERT_TRUE(font);
+  auto label = [&](const char* name, const char* text, int size) {
+    RectTransform* rt = RectTransform::Create(name, root->transform());
+    rt->SetSizeDelta({1000, 1000});
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->SetFont(font.get());
+    t->SetFontSize(size);
+    t->SetText(text);
+  };
+  label("Small", "Hi", 12);
+  label("Large", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 400);  // drawn later; its glyphs overflow the atlas
+  const Texture2D* before = font->atlas();
+
+  UiDrawList list;
+  list.Build();
+  ASSERT_NE(font->atlas(), before) << "the large label should have grown the atlas";
+  ASSERT_EQ(list.canvases().size(), 1u);
+  for (const UiDrawBatch& b : list.canvases()[0].batches) EXPECT_EQ(b.texture, font->atlas());
 }
 
 TEST_F(DrawListTest, CrossFadeOnUnscaledTimeRunsWhilePaused) {
