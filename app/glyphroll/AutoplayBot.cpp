@@ -21,9 +21,7 @@ using engine::Vector2;
 using Orvane::GlyphRecognition::Glyph;
 using Orvane::GlyphRecognition::GlyphDrawInput;
 
-namespace {
-// Screen rectangle of a UI object on an overlay canvas (its world space is the screen).
-bool ScreenRect(engine::GameObject* go, Vector2& min, Vector2& max) {
+bool AutoplayBot::ScreenRect(engine::GameObject* go, Vector2& min, Vector2& max) {
   auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
   if (!rt) return false;
   engine::Vector3 c[4];
@@ -32,7 +30,6 @@ bool ScreenRect(engine::GameObject* go, Vector2& min, Vector2& max) {
   max = {std::fmax(c[0].x, c[2].x), std::fmax(c[0].y, c[2].y)};
   return max.x > min.x && max.y > min.y;
 }
-}  // namespace
 
 void AutoplayBot::OnEnable() {
   engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,
@@ -102,7 +99,7 @@ bool AutoplayBot::PressButtonOf(engine::GameObject* panel, engine::GameObject* b
   return true;
 }
 
-GlyphBall* AutoplayBot::LeadingBall() const {
+GlyphBall* AutoplayBot::LeadingBall() {
   auto* chain = engine::FindObjectOfType<MoveBalls>();
   if (!chain || chain->gameOver) return nullptr;
   for (const auto& ref : chain->ballList) {

@@ -9,14 +9,25 @@
 #include "AppControls.h"
 #include "AutoplayBot.h"
 #include "EngineTypes.h"
-#include "engine/backend/EglOffscreenContext.h"
 #include "engine/backend/Renderer.h"
-#include "engine/backend/SdlWindowContext.h"
 #include "engine/backend/UiRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/backend/WebCanvasContext.h"
+#include "engine/backend/WebInput.h"
+#include "engine/backend/WebStorage.h"
+#include "engine/services/Files.h"
+#include "engine/services/PlayerPrefs.h"
+#else
+#include "engine/backend/EglOffscreenContext.h"
+#include "engine/backend/SdlWindowContext.h"
+#endif
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
@@ -120,6 +131,72 @@ bool FullyLoaded(int frame) {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// What the page's frames need; it lives as long as the page.
+struct BrowserLoop {
+  GameApp* app = nullptr;
+  std::unique_ptr<engine::WebCanvasContext> canvas;
+  std::unique_ptr<engine::WebInput> input;
+  std::unique_ptr<Graphics> gfx;
+  double lastMs = 0;
+  bool levelShown = false;
+};
+
+void BrowserFrame(void* arg) {
+  auto* loop = static_cast<BrowserLoop*>(arg);
+  engine::Runtime& rt = engine::Runtime::Instance();
+  if (rt.quitRequested() || engine::Application::isQuitRequested()) {
+    emscripten_cancel_main_loop();
+    loop->app->Shutdown();
+    engine::WebStorage::Sync();
+    return;
+  }
+  const double now = emscripten_get_now();
+  // A tab in the background gets no frames: coming back must not fling the balls along.
+  const float dt =
+      std::clamp(static_cast<float>((now - loop->lastMs) / 1000.0), 1.0f / 1000.0f, 0.1f);
+  loop->lastMs = now;
+  rt.Step(dt);
+  if (!loop->levelShown && FullyLoaded(static_cast<int>(engine::Time::frameCount()))) {
+    loop->levelShown = true;
+    // For the page: when the first frame of the level (the loading screen gone) was drawn.
+    EM_ASM({ Module["levelShownMs"] = performance.now(); });
+  }
+}
+}  // namespace
+
+int GameApp::RunBrowser() {
+  std::string error;
+  auto canvas = engine::WebCanvasContext::Create("#canvas", &error);
+  auto gfx = canvas ? MakeGraphics(&error) : nullptr;
+  if (!gfx) {
+    engine::Log::Error("glyphroll: " + error);
+    Shutdown();
+    return 1;
+  }
+  auto* loop = new BrowserLoop;
+  loop->app = this;
+  loop->canvas = std::move(canvas);
+  loop->gfx = std::move(gfx);
+  loop->input = std::make_unique<engine::WebInput>(*loop->canvas);
+  // Every save lands in IndexedDB at once; preferences, kept in memory until saved, go when the
+  // page is hidden (a phone may close a hidden tab without telling it).
+  engine::SetAfterWriteHook([](const std::string&) { engine::WebStorage::Sync(); });
+  loop->input->onVisibilityChanged = [](bool hidden) {
+    if (!hidden) return;
+    engine::PlayerPrefs::Save();
+    engine::WebStorage::Sync();
+  };
+  if (controls_)
+    controls_->onOverlayChanged = [r = loop->gfx->renderer.get()](bool on) { r->showGizmos = on; };
+  loop->input->AttachToRuntime();
+  loop->gfx->renderer->AttachToRuntime(*loop->canvas);
+  loop->lastMs = emscripten_get_now();
+  emscripten_set_main_loop_arg(BrowserFrame, loop, 0, EM_FALSE);
+  return 0;
+}
+#else
 int GameApp::RunWindow() {
   // An invisible window would run the game unseen for ever; say so and play headless instead.
   if (std::string why = engine::SdlWindowContext::WhyNoDisplay(); !why.empty()) {
@@ -211,6 +288,7 @@ int GameApp::RunScreenshot(const std::string& path) {
   Shutdown();
   return code;
 }
+#endif
 
 void GameApp::Shutdown() {
   if (!started_ || shutDown_) return;

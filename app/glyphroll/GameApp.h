@@ -20,12 +20,18 @@ class GameApp {
   // Runs `frames` frames of --dt seconds (fewer if the game asks to quit), then Shutdown. Returns
   // the exit code.
   int RunHeadless(int frames);
+#ifdef __EMSCRIPTEN__
+  // Draws on the page's canvas and hands the frames to the browser (one per display refresh);
+  // returns at once. Returns 1, after Shutdown, when there is no WebGL 2.
+  int RunBrowser();
+#else
   // Opens the window and runs frames of real time until it is closed, then Shutdown. Without a
   // display anyone can see it says so and runs headless instead.
   int RunWindow();
   // Renders offscreen (no display needed) and writes one frame as a PNG: frame N with
   // --frames N, else the first fully loaded frame. Returns the exit code.
   int RunScreenshot(const std::string& path);
+#endif
   // Application quit: OnApplicationQuit on every behaviour (the manager saves the progress),
   // the quit hooks (preferences), then every scene is closed. Safe to call twice.
   void Shutdown();

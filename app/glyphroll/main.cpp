@@ -5,6 +5,10 @@
 
 #include "GameApp.h"
 #include "GameOptions.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/WebStorage.h"
+#include "engine/services/Log.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +21,24 @@ int main(int argc, char** argv) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the data directory lives in IndexedDB: the game starts once it is restored,
+  // so the first frame already knows the player's progress. The browser's console is the log
+  // (a log file there would only fill IndexedDB).
+  if (options.dataDir.empty()) options.dataDir = "/data";
+  engine::Log::SetFileEnabled(false);
+  engine::WebStorage::Mount(options.dataDir, [options](const std::string& error) {
+    if (!error.empty()) engine::Log::Warning(error);
+    auto* app = new GameApp(options);  // lives as long as the page
+    if (std::string err = app->Start(); !err.empty()) {
+      engine::Log::Error("glyphroll: " + err);
+      app->Shutdown();
+      return;
+    }
+    app->RunBrowser();
+  });
+  return 0;
+#else
   GameApp app(options);
   if (std::string err = app.Start(); !err.empty()) {
     std::fprintf(stderr, "glyphroll: %s\n", err.c_str());
@@ -26,4 +48,5 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) return app.RunScreenshot(options.screenshot);
   if (options.headless) return app.RunHeadless(options.frames);
   return app.RunWindow();
+#endif
 }
