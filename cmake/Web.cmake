@@ -3,9 +3,9 @@
 # library headers stay out of the search path.
 set(GLYPHROLL_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${GLYPHROLL_WEB_INCLUDE})
-foreach(dir IN ITEMS nlohmann stb)
-  if(NOT EXISTS ${GLYPHROLL_WEB_INCLUDE}/${dir})
-    file(CREATE_LINK /usr/include/${dir} ${GLYPHROLL_WEB_INCLUDE}/${dir} SYMBOLIC)
+foreach(name IN ITEMS nlohmann stb tiny_obj_loader.h)
+  if(NOT EXISTS ${GLYPHROLL_WEB_INCLUDE}/${name})
+    file(CREATE_LINK /usr/include/${name} ${GLYPHROLL_WEB_INCLUDE}/${name} SYMBOLIC)
   endif()
 endforeach()
 include_directories(SYSTEM ${GLYPHROLL_WEB_INCLUDE})
@@ -15,6 +15,15 @@ file(WRITE ${GLYPHROLL_WEB_CONFIG}/nlohmann_jsonConfig.cmake
   "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
   "endif()\n")
 set(nlohmann_json_DIR ${GLYPHROLL_WEB_CONFIG} CACHE PATH "" FORCE)
+# tinyobjloader is one header; its implementation is compiled here for the browser.
+file(WRITE ${GLYPHROLL_WEB_CONFIG}/tiny_obj_loader.cpp
+  "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
+file(WRITE ${GLYPHROLL_WEB_CONFIG}/tinyobjloader-config.cmake
+  "if(NOT TARGET tinyobjloader::tinyobjloader)\n"
+  "  add_library(glyphroll_web_tinyobjloader STATIC ${GLYPHROLL_WEB_CONFIG}/tiny_obj_loader.cpp)\n"
+  "  add_library(tinyobjloader::tinyobjloader ALIAS glyphroll_web_tinyobjloader)\n"
+  "endif()\n")
+set(tinyobjloader_DIR ${GLYPHROLL_WEB_CONFIG} CACHE PATH "" FORCE)
 
 # What emscripten's libc++ 13 lacks of C++20 (<coroutine>, std::bit_cast, floating-point
 # to_chars and from_chars), in every source.

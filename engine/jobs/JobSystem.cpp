@@ -1,9 +1,11 @@
 #include "engine/jobs/JobSystem.h"
 
+#ifndef __EMSCRIPTEN__
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
+#endif
 
 #include <algorithm>
 
@@ -16,13 +18,27 @@ void JobSystem::ParallelFor(int length, int batchSize, const std::function<void(
     body(0, length);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser: the same batches, one after another.
+  for (int begin = 0, end = 0; begin < length; begin = end) {
+    end = begin + std::min(batch, length - begin);
+    body(begin, end);
+  }
+#else
   // The simple partitioner keeps the batches exactly as asked instead of merging them.
   oneapi::tbb::parallel_for(
       oneapi::tbb::blocked_range<int>(0, length, static_cast<size_t>(batch)),
       [&body](const oneapi::tbb::blocked_range<int>& r) { body(r.begin(), r.end()); },
       oneapi::tbb::simple_partitioner());
+#endif
 }
 
-int JobSystem::workerCount() { return std::max(1, oneapi::tbb::info::default_concurrency()); }
+int JobSystem::workerCount() {
+#ifdef __EMSCRIPTEN__
+  return 1;
+#else
+  return std::max(1, oneapi::tbb::info::default_concurrency());
+#endif
+}
 
 }  // namespace engine
