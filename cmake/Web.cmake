@@ -10,19 +10,24 @@ foreach(name IN ITEMS nlohmann stb tiny_obj_loader.h)
 endforeach()
 include_directories(SYSTEM ${GLYPHROLL_WEB_INCLUDE})
 set(GLYPHROLL_WEB_CONFIG ${CMAKE_BINARY_DIR}/web-config)
-file(WRITE ${GLYPHROLL_WEB_CONFIG}/nlohmann_jsonConfig.cmake
-  "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
-  "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
-  "endif()\n")
+# (file(CONFIGURE) writes only what changed, so configuring again rebuilds nothing.)
+file(CONFIGURE OUTPUT ${GLYPHROLL_WEB_CONFIG}/nlohmann_jsonConfig.cmake CONTENT [[
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+endif()
+]])
 set(nlohmann_json_DIR ${GLYPHROLL_WEB_CONFIG} CACHE PATH "" FORCE)
 # tinyobjloader is one header; its implementation is compiled here for the browser.
-file(WRITE ${GLYPHROLL_WEB_CONFIG}/tiny_obj_loader.cpp
-  "#define TINYOBJLOADER_IMPLEMENTATION\n#include <tiny_obj_loader.h>\n")
-file(WRITE ${GLYPHROLL_WEB_CONFIG}/tinyobjloader-config.cmake
-  "if(NOT TARGET tinyobjloader::tinyobjloader)\n"
-  "  add_library(glyphroll_web_tinyobjloader STATIC ${GLYPHROLL_WEB_CONFIG}/tiny_obj_loader.cpp)\n"
-  "  add_library(tinyobjloader::tinyobjloader ALIAS glyphroll_web_tinyobjloader)\n"
-  "endif()\n")
+file(CONFIGURE OUTPUT ${GLYPHROLL_WEB_CONFIG}/tiny_obj_loader.cpp CONTENT [[
+#define TINYOBJLOADER_IMPLEMENTATION
+#include <tiny_obj_loader.h>
+]])
+file(CONFIGURE OUTPUT ${GLYPHROLL_WEB_CONFIG}/tinyobjloader-config.cmake CONTENT [[
+if(NOT TARGET tinyobjloader::tinyobjloader)
+  add_library(glyphroll_web_tinyobjloader STATIC ${CMAKE_CURRENT_LIST_DIR}/tiny_obj_loader.cpp)
+  add_library(tinyobjloader::tinyobjloader ALIAS glyphroll_web_tinyobjloader)
+endif()
+]] @ONLY)
 set(tinyobjloader_DIR ${GLYPHROLL_WEB_CONFIG} CACHE PATH "" FORCE)
 
 # What emscripten's libc++ 13 lacks of C++20 (<coroutine>, std::bit_cast, floating-point

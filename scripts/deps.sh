@@ -9,9 +9,15 @@ GLYPHROLL_PACKAGES=(
   libtinyobjloader-dev
 )
 
-glyphroll_missing_packages() {
+# The browser build and its tests (./run --web, the browser tests of ./test): emscripten with
+# the JavaScript parser its optimiser needs, and the browser. Installed on their own, so a
+# machine that cannot have them still builds and tests everything else.
+GLYPHROLL_WEB_PACKAGES=(emscripten node-acorn chromium)
+
+glyphroll_missing_packages() {  # [packages...] (default: GLYPHROLL_PACKAGES)
   local missing=() pkg
-  for pkg in "${GLYPHROLL_PACKAGES[@]}"; do
+  (($#)) || set -- "${GLYPHROLL_PACKAGES[@]}"
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -19,9 +25,9 @@ glyphroll_missing_packages() {
   echo "${missing[@]}"
 }
 
-glyphroll_install_deps() {
+glyphroll_install_deps() {  # [packages...] (default: GLYPHROLL_PACKAGES)
   local missing
-  missing=$(glyphroll_missing_packages)
+  missing=$(glyphroll_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing Debian packages. Install them with:" >&2
@@ -33,6 +39,13 @@ glyphroll_install_deps() {
   apt-get update -qq || return 1
   # shellcheck disable=SC2086
   apt-get install -y -qq --no-install-recommends $missing || return 1
+}
+
+# The web packages, and npm when no Node.js install brought it.
+glyphroll_install_web_deps() {
+  local packages=("${GLYPHROLL_WEB_PACKAGES[@]}")
+  command -v npm >/dev/null || packages+=(npm)
+  glyphroll_install_deps "${packages[@]}"
 }
 
 glyphroll_jobs() {

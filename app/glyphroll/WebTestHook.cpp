@@ -7,12 +7,14 @@
 //   unit       canvas pixels per drawing unit {x, y} on that panel
 //   glyph      the leading ball's glyph: strokes of [x, y] points in drawing units (y up)
 //   frames     frames run so far
+//   stored     copies of the data directory to IndexedDB finished so far; storing: one is due
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "AutoplayBot.h"
+#include "engine/backend/WebStorage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
@@ -54,6 +56,8 @@ nlohmann::json TestState() {
   auto* chain = engine::FindObjectOfType<MoveBalls>();
   out["ballsLeft"] = chain ? chain->ballCount - chain->ballsDestroyed : -1;
   out["frames"] = engine::Time::frameCount();
+  out["stored"] = engine::WebStorage::syncsDone();
+  out["storing"] = engine::WebStorage::busy();
   auto* input = engine::FindObjectOfType<Orvane::GlyphRecognition::GlyphDrawInput>();
   engine::Vector2 min, max;
   if (input && input->gameObject()->activeInHierarchy() &&

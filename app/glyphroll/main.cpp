@@ -6,14 +6,31 @@
 #include "GameApp.h"
 #include "GameOptions.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
+
 #include "engine/backend/WebStorage.h"
 #include "engine/services/Log.h"
+
+namespace {
+// The page shows why the game did not start instead of an empty canvas.
+void ShowOnPage(const std::string& message) {
+  engine::Log::Error("glyphroll: " + message);
+  EM_ASM(
+      {
+        if (Module.showError) Module.showError(UTF8ToString($0));
+      },
+      message.c_str());
+}
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   GameOptions options;
   if (std::string err = ParseGameOptions(args, &options); !err.empty()) {
+#ifdef __EMSCRIPTEN__
+    ShowOnPage(err);
+#endif
     std::fprintf(stderr, "glyphroll: %s\n%s", err.c_str(), GameUsage().c_str());
     return 2;
   }
@@ -31,11 +48,11 @@ int main(int argc, char** argv) {
     if (!error.empty()) engine::Log::Warning(error);
     auto* app = new GameApp(options);  // lives as long as the page
     if (std::string err = app->Start(); !err.empty()) {
-      engine::Log::Error("glyphroll: " + err);
+      ShowOnPage(err);
       app->Shutdown();
       return;
     }
-    app->RunBrowser();
+    if (app->RunBrowser() != 0) ShowOnPage("this browser cannot draw the game: it needs WebGL 2");
   });
   return 0;
 #else

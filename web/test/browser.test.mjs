@@ -1,0 +1,106 @@
+// The game in headless Chromium on a phone-sized touch screen: it loads and draws, a finger's
+// drawing destroys a ball, progress survives a reload and a closed tab, and turning the phone
+// lays the game out again. Run by ./test after the browser build (node --test web/test).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  colourSpread, drawWithFinger, launch, phone, phoneContext, serveSite, shotsDir, state,
+  waitForLevel,
+} from './support.mjs';
+
+let browser, site;
+
+before(async () => {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  site = await serveSite();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// A fresh phone (its own IndexedDB) with the page's console errors collected.
+async function openPhone(query = '') {
+  const context = await browser.newContext(phoneContext);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
+  await page.goto(site.url + query);
+  return { context, page, errors };
+}
+
+test('the page loads without a console error and the first level draws on WebGL 2', async () => {
+  const { context, page, errors } = await openPhone();
+  const s = await waitForLevel(page);
+  assert.equal(s.level, 0);
+  assert.ok(s.ballsLeft > 0);
+  // WebGL 1 would quietly take over without the build's limits: ask the context itself.
+  const gl = await page.evaluate(() => ({
+    version: GL.currentContext && GL.currentContext.version,
+    webgl2: GLctx instanceof WebGL2RenderingContext,
+    canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+  }));
+  assert.deepEqual(gl, { version: 2, webgl2: true, canvas: [phone.width * 3, phone.height * 3] });
+  await page.waitForTimeout(500);
+  const png = await page.screenshot({ path: path.join(shotsDir, 'phone-portrait.png') });
+  const spread = await colourSpread(page, png);
+  assert.ok(spread.colours > 40 && spread.largestShare < 0.8,
+    `the canvas looks blank: ${JSON.stringify(spread)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a finger drawing the leading ball\'s glyph on the panel destroys a ball', async () => {
+  const { context, page, errors } = await openPhone();
+  const s = await waitForLevel(page);
+  await drawWithFinger(page, s, s.glyph);
+  await page.waitForFunction((n) => window.glyphroll.state().ballsLeft < n, s.ballsLeft,
+    { timeout: 10000 });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('after a win the next level opens, also after a reload and in a new tab', async () => {
+  // The bot plays through the same pointer events a finger makes.
+  const { context, page, errors } = await openPhone('?autoplay');
+  await waitForLevel(page);
+  await page.waitForFunction(() => {
+    const s = window.glyphroll.state();
+    return s.level === 1 && s.stored > 0 && !s.storing;
+  }, null, { timeout: 90000, polling: 100 });
+  await page.goto(site.url);  // the same tab, without the bot
+  assert.equal((await waitForLevel(page)).level, 1, 'after a reload');
+  await page.close();
+  const tab = await context.newPage();
+  await tab.goto(site.url);
+  assert.equal((await waitForLevel(tab)).level, 1, 'in a new tab');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('turning the phone to landscape lays the game out again', async () => {
+  const { context, page, errors } = await openPhone();
+  const portrait = await waitForLevel(page);
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  await page.waitForFunction(([w, h]) => {
+    const c = document.getElementById('canvas');
+    const s = window.glyphroll.state();
+    return c.width === w && c.height === h && s.panel && s.panel.x + s.panel.w <= w &&
+      s.panel.y + s.panel.h <= h;
+  }, [phone.height * 3, phone.width * 3], { timeout: 5000 });
+  const landscape = await state(page);
+  assert.notDeepEqual(landscape.panel, portrait.panel, 'the drawing panel moved');
+  for (const v of [landscape.panel.x, landscape.panel.y]) assert.ok(v >= 0);
+  await page.waitForTimeout(300);
+  const png = await page.screenshot({ path: path.join(shotsDir, 'phone-landscape.png') });
+  const spread = await colourSpread(page, png);
+  assert.ok(spread.colours > 40 && spread.largestShare < 0.8, JSON.stringify(spread));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
