@@ -16,6 +16,17 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
+namespace {
+
+// Matrix4x4::MultiplyPoint3x4, inlined: it runs twice for every vertex of a rebuild.
+inline Vector3 Affine(const engine::Matrix4x4& t, Vector3 p) {
+  return {t.m[0][0] * p.x + t.m[1][0] * p.y + t.m[2][0] * p.z + t.m[3][0],
+          t.m[0][1] * p.x + t.m[1][1] * p.y + t.m[2][1] * p.z + t.m[3][1],
+          t.m[0][2] * p.x + t.m[1][2] * p.y + t.m[2][2] * p.z + t.m[3][2]};
+}
+
+}  // namespace
+
 BendaraData* TubeMesh::BendaraData() const {
   Bendara* spline = spline_.get();
   return spline ? &spline->BendaraData : nullptr;
@@ -94,6 +105,8 @@ std::unique_ptr<engine::Mesh> TubeMesh::DrawMesh(const Branch& branch) {
   // close on exactly the values the angle formula gives.
   cos_.resize(ring);
   sin_.resize(ring);
+  frame_ = {0, 0, 0, 0};  // no sample's frame yet
+  tangentSample_ = -1;
   uvTurn_ = BendaraAPI::Vector2_Rotate_Around_Pivot({1, 0}, UVRotation);  // exactly (cos, sin)
   for (int j = 0; j <= s; ++j) {
     float radians = (static_cast<float>(j) * 360.0f) / static_cast<float>(s) * 0.017453292f;
@@ -135,19 +148,28 @@ std::unique_ptr<engine::Mesh> TubeMesh::DrawMesh(const Branch& branch) {
 void TubeMesh::Vertices(const Branch& branch, int outputIndex, int _bIndex, Quaternion rot, int i) {
   const size_t k = static_cast<size_t>(_bIndex);
   const float r = branch.VerticesScale[k] * Radius;
-  const Vector3 offset =
-      rot * Vector3{r * cos_[static_cast<size_t>(i)], r * sin_[static_cast<size_t>(i)], 0};
-  _Data.Vertices[static_cast<size_t>(outputIndex)] =
-      toLocal_.MultiplyPoint3x4(branch.Vertices[k] + offset);
+  // rot applied to (r cos, r sin, 0) is r (cos R + sin U): the frame's axes once per sample.
+  if (rot.x != frame_.x || rot.y != frame_.y || rot.z != frame_.z || rot.w != frame_.w) {
+    frame_ = rot;
+    frameRight_ = rot * Vector3::right();
+    frameUp_ = rot * Vector3::up();
+  }
+  const float c = r * cos_[static_cast<size_t>(i)], s = r * sin_[static_cast<size_t>(i)];
+  const Vector3 offset = frameRight_ * c + frameUp_ * s;
+  _Data.Vertices[static_cast<size_t>(outputIndex)] = Affine(toLocal_, branch.Vertices[k] + offset);
 }
 
 void TubeMesh::Tangents(const Branch& branch, int outputIndex, int _bIndex) {
-  const Vector3 t = toLocalRotation_ * branch.Tangents[static_cast<size_t>(_bIndex)];
+  if (_bIndex != tangentSample_) {  // one sample's ring shares its tangent
+    tangentSample_ = _bIndex;
+    localTangent_ = toLocalRotation_ * branch.Tangents[static_cast<size_t>(_bIndex)];
+  }
+  const Vector3 t = localTangent_;
   _Data.Tangents[static_cast<size_t>(outputIndex)] = {t.x, t.y, t.z, 0};
 }
 
 void TubeMesh::Normals(const Branch& branch, int outputIndex, int _bIndex) {
-  const Vector3 world = toWorld_.MultiplyPoint3x4(_Data.Vertices[static_cast<size_t>(outputIndex)]);
+  const Vector3 world = Affine(toWorld_, _Data.Vertices[static_cast<size_t>(outputIndex)]);
   _Data.Normals[static_cast<size_t>(outputIndex)] =
       toLocalRotation_ * (world - branch.Vertices[static_cast<size_t>(_bIndex)]);
 }

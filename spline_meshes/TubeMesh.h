@@ -88,6 +88,10 @@ class TubeMesh : public engine::Behaviour {
   engine::Quaternion toLocalRotation_;
   std::vector<float> cos_, sin_;
   engine::Vector2 uvTurn_{1, 0};  // cosine and sine of UVRotation
+  // The last sample's frame axes and local tangent, shared by its ring.
+  engine::Quaternion frame_{0, 0, 0, 0};
+  engine::Vector3 frameRight_, frameUp_, localTangent_;
+  int tangentSample_ = -1;
   bool warnedSegments_ = false;
 };
 
