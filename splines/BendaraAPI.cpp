@@ -175,23 +175,26 @@ NodePtr BendaraAPI::CreateNode_At_Distance(BendaraData& data, int key, float dis
   const int i = at.Index;
   const Vector3 p = at.Position;
 
-  // Which segment: step back one segment (Smoothness vertices) at a time from the last vertex.
+  // The segment whose samples span vertices i and i + 1, counted as sampling lays them out: the
+  // first segment gives e samples, every later one e - 1 (its t = 0 sample is the previous end),
+  // e being Smoothness, or 2 when a Free node ends the segment; a closed branch's closing
+  // segment comes last. The node goes between that segment's two nodes.
   const int nodes = static_cast<int>(branch->Nodes.size());
-  const int step = std::max(1, data.SplineSettings.Smoothness);
-  int a = count - 1;
-  int s = 0;
-  if (a >= 1) {
-    s = nodes - 1;
-    while (i < a) {
-      s -= 1;
-      a -= step;
-      if (a <= 0) {
-        s = 0;
-        break;
-      }
+  const int segments = nodes - 1 + (branch->Close ? 1 : 0);
+  auto isFree = [&](int n) {
+    const NodePtr& node = branch->Nodes[static_cast<std::size_t>(n % nodes)];
+    return node && node->SharedNodeData && node->SharedNodeData->_Type == NodeType::Free;
+  };
+  int segment = std::max(0, segments - 1);
+  for (int j = 0, end = -1; j < segments; ++j) {
+    const int e = isFree(j) || isFree(j + 1) ? 2 : data.SplineSettings.Smoothness;
+    end += std::max(0, e - (j == 0 ? 0 : 1));
+    if (end >= i + 1) {
+      segment = j;
+      break;
     }
   }
-  s = std::clamp(s, 0, nodes - 1);
+  const int s = segment;
 
   Vector3 local = p;
   if (Bendara* owner = data.Bendara.get()) local = owner->transform()->InverseTransformPoint(p);

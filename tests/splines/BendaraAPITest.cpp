@@ -221,6 +221,59 @@ TEST_F(Building, CreateNodeAtDistanceInsertsInTheSegmentThere) {
   ExpectGraphConsistent();
 }
 
+TEST_F(Building, CreateNodeAtDistanceFindsTheSegmentOnLongBranches) {
+  // Straight branches along x with nodes 10 apart, so a distance is also an x. Each segment after
+  // the first adds Smoothness - 1 samples (two for a Free end), so counting Smoothness per segment
+  // back from the end lands in the wrong one from four nodes on and folds the curve back.
+  struct Case {
+    int nodes;
+    int freeNode;  // -1: none
+    bool close;
+    float distance;
+    int index;  // where the new node goes
+  } cases[] = {
+      {5, -1, false, 9.03f, 1},
+      {5, -1, false, 0.5f, 1},
+      {5, -1, false, 25.0f, 3},
+      {5, -1, false, 39.5f, 4},
+      {21, -1, false, 9.03f, 1},
+      {21, -1, false, 104.2f, 11},
+      {21, -1, false, 199.9f, 20},
+      {21, -1, false, 12.0f, 2},
+      {21, -1, false, 19.5f, 2},
+      {5, 2, false, 24.0f, 3},
+      {5, 2, false, 31.0f, 4},
+      {4, -1, true, 35.0f, 4},  // the closing segment, from the last node back to the first
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    const float z = 100.0f * ++row;  // each branch apart from the others
+    SCOPED_TRACE(::testing::Message()
+                 << "row " << row << ": " << c.nodes << " nodes at " << c.distance);
+    std::vector<Vector3> points;
+    for (int n = 0; n < c.nodes; ++n) points.push_back({10.0f * n, 0, z});
+    if (c.close) points = {{0, 0, z}, {10, 0, z}, {10, 0, z + 10}, {0, 0, z + 10}};
+    int key = BuildBranch(points);
+    Tarnwick::Branch& b = BranchAt(key);
+    if (c.freeNode >= 0) API::Node_Set_Type(*data, b.Nodes[c.freeNode], NodeType::Free, true);
+    if (c.close) {
+      API::Branch_Close(*data, key, true);
+      Sampler::UpdateBranch(*data, key);
+    }
+    NodePtr n = API::CreateNode_At_Distance(*data, key, c.distance);
+    ASSERT_TRUE(n);
+    ASSERT_EQ(b.Nodes.size(), static_cast<std::size_t>(c.nodes + 1));
+    EXPECT_EQ(b.Nodes[static_cast<std::size_t>(c.index)], n);
+    if (!c.close) {
+      EXPECT_NEAR(n->Point->position().x, c.distance, 1e-2f);
+      for (std::size_t i = 1; i < b.Nodes.size(); ++i)
+        EXPECT_LT(b.Nodes[i - 1]->Point->position().x, b.Nodes[i]->Point->position().x)
+            << "the nodes still run forward at " << i;
+    }
+  }
+  ExpectGraphConsistent();
+}
+
 TEST_F(Building, InsertAtIndexKeepsToTheNodeCountAndJunctionEnds) {
   int key = BuildBranch({{0, 0, 0}, {10, 0, 0}});
   NodePtr n = API::Node_Create(*data, {5, 5, 0}, SpaceType::World);
