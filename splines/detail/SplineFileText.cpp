@@ -76,20 +76,37 @@ bool Fail(engine::FileError& error, int line, std::string message) {
   return false;
 }
 
-int IntOrZero(std::string_view s) {
-  int v = 0;
-  return ParseInt(s, v) ? v : 0;
+// More samples than this in one branch take seconds and gigabytes to build.
+constexpr long long kMaxBranchSamples = 10'000'000;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A whole-number field (type, speed, normal angle): any finite number, read as its whole value
+// and as 0 when it has a fraction. Anything that is not a finite single-precision number (NaN,
+// inf, 1e39, abc) is refused rather than read as 0.
+bool WholeOrZero(std::string_view s, int& out) {
+  float v = 0;
+  if (!ParseFloat(s, v)) return false;
+  out = (std::trunc(v) == v && std::fabs(v) <= 2147483520.0f) ? static_cast<int>(v) : 0;
+  return true;
 }
 
-bool ParseVector(std::string_view s, engine::Vector3& out) {
+// "(x, y, z)"; `why` says which part is missing or not a finite number.
+bool ParseVector(std::string_view s, engine::Vector3& out, std::string& why) {
   s = Trim(s);
   if (!s.empty() && s.front() == '(') s.remove_prefix(1);
   if (!s.empty() && s.back() == ')') s.remove_suffix(1);
   std::vector<std::string_view> parts = Split(s, ',');
-  if (parts.size() < 3) return false;
+  if (parts.size() < 3) {
+    why = "is not a vector of three numbers";
+    return false;
+  }
   float c[3];
   for (int i = 0; i < 3; ++i)
-    if (!ParseFloat(parts[i], c[i])) c[i] = 0;
+    if (!ParseFloat(parts[i], c[i])) {
+      why = "has " + Quoted(Trim(parts[i])) + ", which is not a finite number";
+      return false;
+    }
   out = {c[0], c[1], c[2]};
   return true;
 }
@@ -171,7 +188,9 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::Fil
     const std::string_view piece = text.substr(start, end - start);
     SplineFileBranch branch;
     branch.line = lines.LineOf(keys[b]);
-    branch.key = IntOrZero(UpToLineEnd(piece));
+    if (!ParseInt(UpToLineEnd(piece), branch.key))
+      return Fail(error, branch.line,
+                  "branch key " + Quoted(Trim(UpToLineEnd(piece))) + " is not a whole number");
     auto [it, fresh] = keyLines.emplace(branch.key, branch.line);
     if (!fresh) {
       return Fail(error, branch.line,
@@ -191,17 +210,31 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::Fil
       engine::Vector3* vectors[3] = {&node.position, &node.handle1, &node.handle2};
       static const char* const kNames[3] = {"node position", "first handle", "second handle"};
       for (int i = 0; i < 3; ++i) {
-        if (!ParseVector(f[i], *vectors[i])) {
-          return Fail(
-              error, node.line,
-              kNames[i] + (" \"" + std::string(f[i])) + "\" is not a vector of three numbers");
-        }
+        std::string why;
+        if (!ParseVector(f[i], *vectors[i], why))
+          return Fail(error, node.line, kNames[i] + (" " + Quoted(f[i])) + " " + why);
       }
-      node.type = IntOrZero(f[3]);
-      node.speed = static_cast<float>(IntOrZero(f[4]));
-      node.normalAngle = static_cast<float>(IntOrZero(f[5]));
+      int whole[3];
+      static const char* const kWholeNames[3] = {"node type", "speed", "normal angle"};
+      for (int i = 0; i < 3; ++i)
+        if (!WholeOrZero(f[3 + i], whole[i]))
+          return Fail(error, node.line,
+                      kWholeNames[i] + (" " + Quoted(f[3 + i])) + " is not a finite number");
+      if (whole[0] < 0 || whole[0] > 2)
+        return Fail(error, node.line,
+                    "node type " + Quoted(f[3]) + " is not 0 (Free), 1 (Smooth) or 2 (Broken)");
+      node.type = whole[0];
+      node.speed = static_cast<float>(whole[1]);
+      node.normalAngle = static_cast<float>(whole[2]);
       node.handlesFlipped = f[6] == "True";
-      for (std::string_view k : Split(f[7], ',')) node.connectedBranches.push_back(IntOrZero(k));
+      if (!Trim(f[7]).empty())
+        for (std::string_view k : Split(f[7], ',')) {
+          int key = 0;
+          if (!ParseInt(k, key))
+            return Fail(error, node.line,
+                        "connected branch " + Quoted(Trim(k)) + " is not a whole number");
+          node.connectedBranches.push_back(key);
+        }
       branch.nodes.push_back(std::move(node));
     }
     result.branches.push_back(std::move(branch));
@@ -219,7 +252,21 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::Fil
                 "settings line has " + std::to_string(f.size()) + " fields, expected 3");
   }
   result.referenceAxis = f[0] == "0" ? 0 : (f[0] == "1" ? 1 : 2);
-  result.smoothness = IntOrZero(f[1]);
+  // Sampling needs at least one sample per segment, and a bound: a smoothness of 100,000,000
+  // took 23 s and 6 GB for one branch.
+  if (!ParseInt(f[1], result.smoothness) || result.smoothness < 1)
+    return Fail(error, settingsLine,
+                "smoothness " + Quoted(f[1]) + " is not a whole number of 1 or more");
+  for (const SplineFileBranch& b : result.branches) {
+    const long long n = static_cast<long long>(b.nodes.size()), smooth = result.smoothness;
+    const long long samples = n < 2 ? 0 : smooth + (n - 2) * (smooth - 1);
+    if (samples > kMaxBranchSamples)
+      return Fail(error, settingsLine,
+                  "smoothness " + std::to_string(smooth) + " would make " +
+                      std::to_string(samples) + " samples in branch " + std::to_string(b.key) +
+                      " (line " + std::to_string(b.line) + "), more than " +
+                      std::to_string(kMaxBranchSamples));
+  }
   result.interpolateRotation = f[2] == "On" || f[2] == "True" ? Switch::On : Switch::Off;
 
   out = std::move(result);

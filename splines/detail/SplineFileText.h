@@ -34,9 +34,12 @@ struct SplineFileContents {
   Switch interpolateRotation = Switch::On;
 };
 
-// Reads the text. Numbers that cannot be read count as 0; a repeated branch key, a node line with
-// fewer than eight fields, a handle or position with fewer than three parts, or a missing or short
-// settings line fail with `error` placed at "line N" (its file left to the caller).
+// Reads the text. Fails with `error` placed at "line N" (its file left to the caller) on a
+// repeated branch key, a node line with fewer than eight fields, a handle or position with fewer
+// than three parts, any number that is not a finite single-precision one (NaN, inf, 1e39, abc),
+// a node type other than 0 to 2, a smoothness below 1 or one that would make more than 10 million
+// samples in a branch, and a missing or short settings line. Whole-number fields holding a
+// fraction read as 0.
 bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::FileError& error);
 // The file's text; branches with fewer than two nodes are left out.
 std::string WriteSplineFile(const SplineFileContents& contents);

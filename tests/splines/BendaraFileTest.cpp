@@ -176,8 +176,8 @@ TEST_F(SplineFile, SettingsLineFields) {
     Switch interpolate;
   };
   const Case cases[] = {{"1|20|On", RefAxis::Y, 20, Switch::On},
-                        {"7|x|Off", RefAxis::Z, 0, Switch::Off},
-                        {"0|-4|True", RefAxis::X, -4, Switch::On},
+                        {"7|1|Off", RefAxis::Z, 1, Switch::Off},
+                        {"0|4|True", RefAxis::X, 4, Switch::On},
                         {"1|3|on", RefAxis::Y, 3, Switch::Off}};
   for (const Case& c : cases) {
     engine::FileError error;
@@ -249,22 +249,81 @@ TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
   EXPECT_EQ(BendaraFile::BendaraText(*data), before);
 }
 
-TEST_F(SplineFile, UnreadableNumbersReadAsZero) {
-  const std::string text =
-      kHeader + "    Key:zz\n      Node (a, 2.5, )|(1e2, +3, -0.5)|(0, 0, 0)|x|55.5|12|yes|0,q\n" +
-      "      Node (4, 0, 0)|(4, 0, 0)|(4, 0, 0)|2|55|-12|False|0\n Spline settings:1|20|On\n";
+TEST_F(SplineFile, NumbersThatAreNotFiniteAreRefusedWithTheirLineAndChangeNothing) {
+  // Read as 0 they would let resave write a damaged file and report success.
+  const std::string good =
+      "      Node (0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|(0.00, 0.00, 0.00)|1|100|0|False|0\n";
+  const std::string settings = " Spline settings:1|20|On\n";
+  auto node = [](const std::string& position, const std::string& rest) {
+    return "      Node " + position + "|(4, 0, 0)|(4, 0, 0)|" + rest + "\n";
+  };
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kHeader + "    Key:0\n" + good + node("(NaN, 0, 0)", "1|100|0|False|0") + settings,
+       "line 7: node position \"(NaN, 0, 0)\" has \"NaN\", which is not a finite number"},
+      {kHeader + "    Key:0\n" + good + node("(0, inf, 0)", "1|100|0|False|0") + settings,
+       "line 7: node position \"(0, inf, 0)\" has \"inf\""},
+      {kHeader + "    Key:0\n" + good + node("(0, 0, 1e39)", "1|100|0|False|0") + settings,
+       "line 7: node position \"(0, 0, 1e39)\" has \"1e39\""},
+      {kHeader + "    Key:0\n" + good + node("(1e999, 0, 0)", "1|100|0|False|0") + settings,
+       "has \"1e999\""},
+      {kHeader + "    Key:0\n" + good + node("(abc, 0, 0)", "1|100|0|False|0") + settings,
+       "has \"abc\""},
+      {kHeader + "    Key:0\n" + good + node("(1, , 0)", "1|100|0|False|0") + settings,
+       "has \"\", which is not a finite number"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "x|100|0|False|0") + settings,
+       "line 7: node type \"x\" is not a finite number"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "7|100|0|False|0") + settings,
+       "line 7: node type \"7\" is not 0 (Free), 1 (Smooth) or 2 (Broken)"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|NaN|0|False|0") + settings,
+       "line 7: speed \"NaN\" is not a finite number"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|-inf|False|0") + settings,
+       "line 7: normal angle \"-inf\" is not a finite number"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|0|False|0,q") + settings,
+       "line 7: connected branch \"q\" is not a whole number"},
+      {kHeader + "    Key:zz\n" + good + good + settings,
+       "line 5: branch key \"zz\" is not a whole number"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|0|False|0") +
+           " Spline settings:1|x|On\n",
+       "line 8: smoothness \"x\" is not a whole number of 1 or more"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|0|False|0") +
+           " Spline settings:1|0|On\n",
+       "smoothness \"0\" is not a whole number of 1 or more"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|0|False|0") +
+           " Spline settings:1|100000000|On\n",
+       "line 8: smoothness 100000000 would make 100000000 samples in branch 0 (line 5), more than "
+       "10000000"},
+      {kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "1|100|0|False|0") +
+           node("(8, 0, 0)", "1|100|0|False|0") + " Spline settings:1|5000001|On\n",
+       "would make 10000001 samples"},
+  };
+  int key = BuildBranch({{0, 0, 0}, {10, 0, 0}, {20, 5, 0}});
+  const std::string before = BendaraFile::BendaraText(*data);
+  const std::string file = Path("bad.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::ofstream(file, std::ios::binary) << c.text;
+    ClearEvents();
+    engine::FileError error;
+    EXPECT_FALSE(BendaraFile::ReadBendaraFile(file, *data, &error));
+    EXPECT_EQ(error.file, file);
+    EXPECT_NE(error.ToString().find(c.message), std::string::npos) << error.ToString();
+    EXPECT_EQ(BendaraFile::BendaraText(*data), before);
+    EXPECT_EQ(BranchAt(key).Nodes.size(), 3u);
+    EXPECT_TRUE(updates.empty());
+  }
+  // Whole-number fields that hold a fraction read as 0.
   engine::FileError error;
-  ASSERT_TRUE(BendaraFile::ReadBendaraText(text, *data, &error)) << error.ToString();
-  const Tarnwick::Branch& b = BranchAt(0);
-  ASSERT_EQ(b.Nodes.size(), 2u);
-  ExpectVec(b.Nodes[0]->Point->position(), {0, 2.5f, 0});
-  ExpectVec(b.Nodes[0]->Point1->position(), {100, 3, -0.5f});
-  EXPECT_EQ(b.Nodes[0]->SharedNodeData->_Type, NodeType::Free);
-  EXPECT_EQ(b.Nodes[0]->SharedNodeData->Speed, 0);
-  EXPECT_EQ(b.Nodes[0]->NormalAngle, 12);
-  EXPECT_EQ(b.Nodes[1]->SharedNodeData->_Type, NodeType::Broken);
-  EXPECT_EQ(b.Nodes[1]->NormalAngle, -12);
-  ExpectGraphConsistent();
+  ASSERT_TRUE(BendaraFile::ReadBendaraText(
+      kHeader + "    Key:0\n" + good + node("(4, 0, 0)", "2|55.5|12.7|False|0") + settings, *data,
+      &error))
+      << error.ToString();
+  EXPECT_EQ(BranchAt(0).Nodes[1]->SharedNodeData->Speed, 0);
+  EXPECT_EQ(BranchAt(0).Nodes[1]->NormalAngle, 0);
+  EXPECT_EQ(BranchAt(0).Nodes[1]->SharedNodeData->_Type, NodeType::Broken);
 }
 
 TEST_F(SplineFile, MergeShiftsKeysPastTheSourceAndMovesTheNodes) {
