@@ -31,13 +31,9 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
-#include "game/GameComponents.h"
 #include "game/spine/GameManager.h"
 #include "game/spine/Preloader.h"
-#include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/drawing/GlyphRecorder.h"
-#include "splines/SplineComponents.h"
-#include "splines/samples/SplineSampleComponents.h"
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
@@ -52,12 +48,7 @@ std::string GameApp::Start() {
                          "; playing on without keeping progress, preferences, a log file or "
                          "analytics (choose another folder with --data-dir)");
   engine::Log::InstallAsDebugSink();
-  RegisterEngineTypesUsedByTheGame();
-  Orvane::GlyphRecognition::RegisterGlyphComponents();
-  Tarnwick::RegisterSplineComponents();
-  Tarnwick::RegisterSplineSampleComponents();
-  RegisterGameComponents();
-  engine::SceneFile::Install();
+  RegisterGameTypes();
 
   engine::FileError err;
   if (!engine::SceneManager::LoadBuildSettings({}, &err)) return err.ToString();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -18,10 +19,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/InputFile.h"
 #include "app/glyphs_tool/Evaluation.h"
 #include "app/glyphs_tool/GestureDataset.h"
 #include "app/glyphs_tool/MethodCatalog.h"
 #include "glyphs/GlyphAssets.h"
+#include "glyphs/drawing/GlyphComponents.h"
 
 namespace GR = Orvane::GlyphRecognition;
 using namespace glyphs_tool;
@@ -29,12 +32,16 @@ using namespace glyphs_tool;
 namespace {
 
 constexpr float kSampleDistance = 0.05f;  // the draw input's, in normalised units
+// Option ranges: a million trials already take hours; more threads than this only wait.
+constexpr long long kMaxTrials = 1'000'000;
+constexpr long long kMaxThreads = 256;
+constexpr long long kMaxSeed = std::numeric_limits<std::int64_t>::max();
 
 const char* kUsage = R"(usage:
   glyphroll-glyphs eval --dataset FILE [--method NAME|all] [--templates 1,3,5,9] [--trials N]
                         [--seed S] [--partition subject|subject-speed] [--threads N] [--json]
   glyphroll-glyphs match --glyphset FILE --drawing FILE [--method NAME|all] [--assets DIR]
-                         [--prepare-targets]
+                         [--raw-targets]
   glyphroll-glyphs --help
 
 eval    Runs the user-dependent protocol on a labelled dataset: per partition (one per subject
@@ -48,11 +55,11 @@ eval    Runs the user-dependent protocol on a labelled dataset: per partition (o
         number of processors (at most 8); results do not depend on --threads.
         --json prints {"results": [{"method", "templates", "accuracy", "mean_us"}, ...]}.
 match   Matches one drawing (a glyph file in drawing units; it is normalised and resampled at
-        0.05) against every glyph of a glyph set file (used as stored, as the game does) and
-        prints the targets ranked by cost with their validity. Glyph paths in the set are
-        relative to --assets (default: the folder above the set file's folder). Targets that
-        are not normalised are reported; --prepare-targets normalises and resamples copies of
-        them at 0.05 first (the stored assets are not changed).
+        0.05, as the draw input does) against every glyph of a glyph set file, loaded as the
+        game loads it (each glyph normalised and resampled at 0.05), and prints the targets
+        ranked by cost with their validity. Glyph paths in the set are relative to --assets
+        (default: the folder above the set file's folder). --raw-targets matches the stored
+        points as they are instead, and reports targets that are not normalised.
 
 methods (--method, default all):
 )";
@@ -61,7 +68,7 @@ struct Args {
   std::map<std::string, std::string> values;
   bool json = false;
   bool help = false;
-  bool prepareTargets = false;
+  bool rawTargets = false;
 };
 
 Args Parse(int argc, char** argv, int first, const std::vector<std::string>& allowed) {
@@ -72,8 +79,8 @@ Args Parse(int argc, char** argv, int first, const std::vector<std::string>& all
       a.help = true;
     } else if (k == "--json") {
       a.json = true;
-    } else if (k == "--prepare-targets") {
-      a.prepareTargets = true;
+    } else if (k == "--raw-targets") {
+      a.rawTargets = true;
     } else if (std::find(allowed.begin(), allowed.end(), k) != allowed.end()) {
       if (i + 1 >= argc) throw std::invalid_argument(k + " needs a value");
       a.values[k] = argv[++i];
@@ -84,27 +91,29 @@ Args Parse(int argc, char** argv, int first, const std::vector<std::string>& all
   return a;
 }
 
-long ParseInt(const std::string& s, const std::string& what) {
-  std::size_t used = 0;
-  long v = 0;
-  try {
-    v = std::stol(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != s.size() || s.empty())
-    throw std::invalid_argument(what + " must be a whole number, not '" + s + "'");
+// A whole number from `lo` to `hi`; words, fractions and numbers out of range are refused with
+// the option's name, never wrapped or cut.
+long long ParseInt(const std::string& s, const std::string& what, long long lo, long long hi) {
+  long long v = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi)
+    throw std::invalid_argument(what + " must be a whole number from " + std::to_string(lo) +
+                                " to " + std::to_string(hi) + ", not '" + s + "'");
   return v;
+}
+
+// A file named on the command line must be there to read before a reader opens it.
+void CheckInput(const std::string& path, const std::string& option) {
+  if (std::string problem = tools::InputFileProblem(path); !problem.empty())
+    throw std::runtime_error(option + " '" + path + "': " + problem);
 }
 
 std::vector<int> ParseList(const std::string& s) {
   std::vector<int> out;
   std::stringstream ss(s);
   for (std::string item; std::getline(ss, item, ',');) {
-    const long v = ParseInt(item, "--templates entries");
-    if (v < 1 || v > 1000)
-      throw std::invalid_argument("--templates entries must be between 1 and 1000");
-    out.push_back(static_cast<int>(v));
+    out.push_back(static_cast<int>(ParseInt(item, "--templates entries", 1, 1000)));
   }
   if (out.empty()) throw std::invalid_argument("--templates needs at least one count");
   return out;
@@ -125,21 +134,20 @@ int RunEval(const Args& a) {
   EvalOptions opt;
   opt.methods = SelectMethods(get("--method", "all"));
   opt.templates = ParseList(get("--templates", "1,3,5,9"));
-  opt.trials = static_cast<int>(ParseInt(get("--trials", "100"), "--trials"));
-  if (opt.trials < 1) throw std::invalid_argument("--trials must be at least 1");
-  opt.seed = static_cast<std::uint64_t>(ParseInt(get("--seed", "1"), "--seed"));
+  opt.trials = static_cast<int>(ParseInt(get("--trials", "100"), "--trials", 1, kMaxTrials));
+  opt.seed = static_cast<std::uint64_t>(ParseInt(get("--seed", "1"), "--seed", 0, kMaxSeed));
   const std::string part = get("--partition", "subject-speed");
   if (part == "subject")
     opt.partitioning = Partitioning::Subject;
   else if (part != "subject-speed")
     throw std::invalid_argument("--partition must be subject or subject-speed");
   const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  opt.threads =
-      static_cast<int>(ParseInt(get("--threads", std::to_string(std::min(hw, 8))), "--threads"));
-  if (opt.threads < 1) throw std::invalid_argument("--threads must be at least 1");
+  opt.threads = static_cast<int>(
+      ParseInt(get("--threads", std::to_string(std::min(hw, 8))), "--threads", 1, kMaxThreads));
   opt.sampleDistance = kSampleDistance;
 
   const std::string file = a.values.at("--dataset");
+  CheckInput(file, "--dataset");
   std::cerr << "eval: loading " << file << "\n";
   engine::FileError loadError;
   const std::optional<GestureDataset> dataset = GestureDataset::Load(file, &loadError);
@@ -219,8 +227,13 @@ int RunMatch(const Args& a) {
   const std::filesystem::path setFile = a.values.at("--glyphset");
   std::filesystem::path assets = setFile.parent_path().parent_path();
   if (a.values.count("--assets")) assets = a.values.at("--assets");
+  CheckInput(setFile.string(), "--glyphset");
+  CheckInput(a.values.at("--drawing"), "--drawing");
+  // The game's targets are its glyphs prepared as it loads them; --raw-targets keeps the points
+  // as stored.
   engine::FileError loadError;
-  GR::GlyphSetPtr set = GR::GlyphAssets::LoadGlyphSet(setFile, assets, &loadError);
+  GR::GlyphSetPtr set = a.rawTargets ? GR::GlyphAssets::LoadGlyphSet(setFile, assets, &loadError)
+                                     : GR::LoadPreparedGlyphSet(setFile, assets, &loadError);
   if (!set) throw std::runtime_error(loadError.ToString());
   GR::GlyphPtr raw = GR::GlyphAssets::LoadGlyph(a.values.at("--drawing"), &loadError);
   if (!raw) throw std::runtime_error(loadError.ToString());
@@ -229,11 +242,13 @@ int RunMatch(const Args& a) {
   GR::GlyphPtr drawing = GR::Glyph::CreateGlyph(raw->strokes, kSampleDistance);
   drawing->name = raw->name;
   std::cout << "drawing '" << drawing->name << "': " << drawing->Length() << " stroke(s); set '"
-            << set->name << "': " << set->Length() << " entries\n";
+            << set->name << "': " << set->Length() << " entries"
+            << (a.rawTargets ? ", targets as stored" : ", targets prepared as the game loads them")
+            << "\n";
   GR::GlyphArray targets = set->Glyphs();
-  // Stored glyphs are matched as they are, so one that is not centred with its larger side 1
-  // (within rounding) cannot compare well with a normalised drawing.
-  for (std::size_t i = 0; i < targets.size(); ++i) {
+  // Stored points that are not centred with their larger side 1 (within rounding) cannot compare
+  // well with a normalised drawing.
+  for (std::size_t i = 0; a.rawTargets && i < targets.size(); ++i) {
     const GR::GlyphPtr& g = targets[i];
     if (!g || g->Length() == 0) continue;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
@@ -245,17 +260,9 @@ int RunMatch(const Args& a) {
     const float side = std::max(maxX - minX, maxY - minY);
     const bool normalised = std::fabs(side - 1) < 1e-3f && std::fabs(minX + maxX) < 1e-3f &&
                             std::fabs(minY + maxY) < 1e-3f;
-    if (a.prepareTargets) {
-      std::vector<GR::StrokePtr> copies;
-      for (const auto& st : g->strokes) copies.push_back(std::make_shared<GR::Stroke>(*st));
-      GR::GlyphPtr prepared = GR::Glyph::CreateGlyph(copies, kSampleDistance);
-      prepared->name = g->name;
-      targets[i] = prepared;
-    } else if (!normalised) {
+    if (!normalised)
       std::cout << "warning: target " << i << " '" << g->name
-                << "' is not normalised (the game matches stored glyphs as they are; see "
-                   "--prepare-targets)\n";
-    }
+                << "' is not normalised; the game normalises and resamples it when it loads it\n";
   }
   for (const MethodInfo* info : methods) {
     auto method = info->make();

@@ -1,5 +1,5 @@
 // glyphroll-spline: a command-line tool for spline text files.
-//   info FILE            branches, node counts and lengths
+//   info [--json] FILE   branches, node counts and lengths
 //   resave IN OUT        read a file and write it back
 //   from-scene SCENE OUT write the spline of a scene file as a text file
 //   mesh FILE ...        build a spline mesh along a file's branches and write it as OBJ
@@ -10,18 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "EngineTypes.h"
 #include "FollowCommand.h"
 #include "MeshCommand.h"
+#include "app/common/InputFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/scene/SceneFile.h"
 #include "splines/Bendara.h"
 #include "splines/BendaraFile.h"
-#include "splines/SplineComponents.h"
-#ifdef GLYPHROLL_SPLINE_TOOL_WITH_GAME
-#include "game/GameComponents.h"
-#endif
 
 namespace {
 
@@ -32,15 +31,18 @@ constexpr const char* kUsage =
     "usage: glyphroll-spline COMMAND ...\n"
     "\n"
     "commands:\n"
-    "  info FILE              print the branches of a spline file: node counts, shared nodes, "
-    "lengths\n"
+    "  info [--json] FILE     print the branches of a spline file: node counts, shared nodes, "
+    "lengths;\n"
+    "                         --json: per branch its key, nodes, closed, vertices and length, "
+    "and the settings\n"
     "  resave IN OUT          read spline file IN and write it to OUT in the current format\n"
     "  from-scene SCENE OUT   write the spline (the first Bendara component) of scene file SCENE "
     "to OUT\n";
 
 // The commands above, the mesh command's own lines, then help.
 std::string HelpText() {
-  return kUsage + spline_tool::MeshUsage() + spline_tool::FollowUsage() + "  --help                 show this help\n";
+  return kUsage + spline_tool::MeshUsage() + spline_tool::FollowUsage() +
+         "  --help                 show this help\n";
 }
 
 int Fail(const std::string& message) {
@@ -89,15 +91,60 @@ void PrintInfo(const std::string& name, const BendaraData& data) {
   }
 }
 
-int Info(const std::string& path) {
+// Per branch its key, node count, whether it is closed, vertex count and length; the settings.
+void PrintInfoJson(const std::string& name, const BendaraData& data) {
+  const auto& s = data.SplineSettings;
+  nlohmann::ordered_json branches = nlohmann::ordered_json::array();
+  for (auto [key, branch] : data.DictBranches)
+    branches.push_back({{"key", key},
+                        {"nodes", branch.Nodes.size()},
+                        {"closed", branch.Close},
+                        {"vertices", branch.Vertices.size()},
+                        {"length", branch.Length}});
+  nlohmann::ordered_json doc = {
+      {"file", name},
+      {"settings",
+       {{"smoothness", s.Smoothness},
+        {"referenceAxis", AxisName(s.ReferenceAxis)},
+        {"interpolateRotation", s.InterpolateRotation == Tarnwick::Switch::On ? "On" : "Off"}}},
+      {"branches", std::move(branches)}};
+  std::printf("%s\n", doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+// The named input must be a readable file before any reader opens it.
+bool CheckInput(const std::string& path, int* code) {
+  if (std::string problem = tools::InputFileProblem(path); !problem.empty()) {
+    *code = Fail(path + ": " + problem);
+    return false;
+  }
+  return true;
+}
+
+// A file can be written at the named output before anything is read.
+bool CheckOutput(const std::string& path, int* code) {
+  if (std::string problem = tools::OutputFileProblem(path); !problem.empty()) {
+    *code = Fail(path + ": " + problem);
+    return false;
+  }
+  return true;
+}
+
+int Info(const std::string& path, bool json) {
+  int code = 0;
+  if (!CheckInput(path, &code)) return code;
   BendaraData& data = NewSpline();
   engine::FileError error;
   if (!BendaraFile::ReadBendaraFile(path, data, &error)) return Fail(error);
-  PrintInfo(path, data);
+  if (json)
+    PrintInfoJson(path, data);
+  else
+    PrintInfo(path, data);
   return 0;
 }
 
 int Resave(const std::string& in, const std::string& out) {
+  int code = 0;
+  if (!CheckInput(in, &code) || !CheckOutput(out, &code)) return code;
   BendaraData& data = NewSpline();
   engine::FileError readError;
   if (!BendaraFile::ReadBendaraFile(in, data, &readError)) return Fail(readError);
@@ -107,12 +154,10 @@ int Resave(const std::string& in, const std::string& out) {
 }
 
 int FromScene(const std::string& scenePath, const std::string& out) {
-  // Level scenes hold game components besides the track; register every type the tool knows.
-#ifdef GLYPHROLL_SPLINE_TOOL_WITH_GAME
-  RegisterGameComponents();
-#endif
-  Tarnwick::RegisterSplineComponents();
-  engine::SceneFile::Install();
+  int code = 0;
+  if (!CheckInput(scenePath, &code) || !CheckOutput(out, &code)) return code;
+  // Level scenes hold every kind of component the game knows; register them all.
+  RegisterGameTypes();
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(scenePath, ec).string();
   engine::FileError loadError;
@@ -140,7 +185,11 @@ static int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage("no command given");
   const std::string& cmd = args[0];
   auto need = [&](std::size_t n) { return args.size() == n + 1; };
-  if (cmd == "info") return need(1) ? Info(args[1]) : Usage("info takes one file");
+  if (cmd == "info") {
+    if (need(1)) return Info(args[1], false);
+    if (need(2) && args[1] == "--json") return Info(args[2], true);
+    return Usage("info takes one file, after --json if given");
+  }
   if (cmd == "resave")
     return need(2) ? Resave(args[1], args[2]) : Usage("resave takes an input and an output file");
   if (cmd == "mesh") return spline_tool::RunMeshCommand({args.begin() + 1, args.end()});

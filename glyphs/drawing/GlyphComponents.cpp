@@ -28,6 +28,16 @@ void PrepareLoadedGlyph(Glyph& glyph) {
   glyph.Resample(kAssetSampleDistance);
 }
 
+GlyphSetPtr LoadPreparedGlyphSet(const std::filesystem::path& file,
+                                 const std::filesystem::path& assetsDir, engine::FileError* error) {
+  GlyphSetPtr set = GlyphAssets::LoadGlyphSet(file, assetsDir, error);
+  std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
+  if (set)
+    for (const GlyphPtr& g : set->glyphs)
+      if (g && done.insert(g.get()).second) PrepareLoadedGlyph(*g);
+  return set;
+}
+
 namespace {
 std::shared_ptr<engine::Material>& Brush() {
   static std::shared_ptr<engine::Material> brush;
@@ -98,12 +108,7 @@ void RegisterGlyphComponents() {
       });
   engine::AssetRegistry::RegisterLoader<GlyphSet>(
       [](const std::string& path, engine::FileError& error) -> GlyphSetPtr {
-        GlyphSetPtr set = GlyphAssets::LoadGlyphSet(path, engine::AssetPaths::root(), &error);
-        std::unordered_set<const Glyph*> done;  // a glyph listed twice is one object
-        if (set)
-          for (const GlyphPtr& g : set->glyphs)
-            if (g && done.insert(g.get()).second) PrepareLoadedGlyph(*g);
-        return set;
+        return LoadPreparedGlyphSet(path, engine::AssetPaths::root(), &error);
       });
 }
 

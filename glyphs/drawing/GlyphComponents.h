@@ -9,8 +9,10 @@
 // Depends on engine/scene, glyphs.
 #include <filesystem>
 
+#include "engine/core/FileError.h"
 #include "engine/render/Material.h"
 #include "glyphs/Glyph.h"
+#include "glyphs/GlyphSet.h"
 
 namespace Orvane::GlyphRecognition {
 
@@ -26,5 +28,11 @@ engine::Material* StrokeBrushMaterial();
 // The glyph asset loader's preparation: Normalize, then Resample(kAssetSampleDistance).
 inline constexpr float kAssetSampleDistance = 0.05f;
 void PrepareLoadedGlyph(Glyph& glyph);
+// A glyph set file as the game loads it: every glyph it lists (relative to assetsDir) read and
+// prepared once, a glyph listed twice being one object. None, with `error` filled, when the set
+// or one of its glyphs cannot be read.
+GlyphSetPtr LoadPreparedGlyphSet(const std::filesystem::path& file,
+                                 const std::filesystem::path& assetsDir,
+                                 engine::FileError* error = nullptr);
 
 }  // namespace Orvane::GlyphRecognition
