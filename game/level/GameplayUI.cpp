@@ -1,12 +1,32 @@
 #include "game/level/GameplayUI.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
 
 namespace {
 constexpr float kPanelHideDelay = 1.0f;  // seconds after a win
+// Share of a level circle's width a number may take at its height, clear of the round edge.
+constexpr float kCircleTextShare = 0.8f;
+
+// A level number on one line inside its circle: numbers too long for the scene's font size are
+// set smaller, so a level in the millions stays whole and legible.
+void ShowLevelNumber(engine::Text* label, long long number) {
+  if (!label) return;
+  label->SetText(std::to_string(number));
+  label->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  const engine::RectTransform* rt = label->rectTransform();
+  const float room = rt ? rt->rect().width * kCircleTextShare : 0.0f;
+  const float width = label->preferredWidth();
+  if (room <= 0 || width <= room) return;
+  label->SetFontSize(std::max(1, static_cast<int>(std::floor(label->fontSize() * room / width))));
+  while (label->fontSize() > 1 && label->preferredWidth() > room)
+    label->SetFontSize(label->fontSize() - 1);
+}
 }  // namespace
 
 void GameplayUI::OnEnable() {
@@ -21,8 +41,10 @@ void GameplayUI::Start() {
   SetProgressBar(0);
   GameManager* manager = GameManager::Instance();
   if (!manager) return;
-  if (currentLvlTxt) currentLvlTxt->SetText(std::to_string(manager->currentLevel + 1));
-  if (nextLvlTxt) nextLvlTxt->SetText(std::to_string(manager->currentLevel + 2));
+  // Counted in 64 bits: the largest level is shown as the largest level, not a negative one.
+  const long long level = manager->currentLevel;
+  ShowLevelNumber(currentLvlTxt.get(), level + 1);
+  ShowLevelNumber(nextLvlTxt.get(), level + 2);
   if (!manager->progress.isTutorialShown) HidePanel();
 }
 

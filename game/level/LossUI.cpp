@@ -15,7 +15,8 @@ void LossUI::OnEnable() {
 void LossUI::PlayerFailed() {
   if (panel) panel->SetActive(true);
   if (GameManager* manager = GameManager::Instance(); manager && levelTxt)
-    levelTxt->SetText("Level " + std::to_string(manager->currentLevel + 1) + " Failed!");
+    levelTxt->SetText("Level " + std::to_string(static_cast<long long>(manager->currentLevel) + 1) +
+                      " Failed!");
 }
 
 void LossUI::Restart() {

@@ -23,7 +23,8 @@ engine::Coroutine WinUI::ShowRoutine() {
   co_await engine::WaitForSeconds{kShowDelay};
   if (panel) panel->SetActive(true);
   if (GameManager* manager = GameManager::Instance(); manager && levelTxt)
-    levelTxt->SetText("Level " + std::to_string(manager->currentLevel + 1) + " Passed!");
+    levelTxt->SetText("Level " + std::to_string(static_cast<long long>(manager->currentLevel) + 1) +
+                      " Passed!");
   MoveBalls* chain = engine::FindObjectOfType<MoveBalls>();
   if (scoreTxt)
     scoreTxt->SetText("Total Score: " + std::to_string(chain ? chain->TotalScore() : 0));

@@ -91,6 +91,33 @@ TEST_F(ContentWorld, TrackReadAgainFromAFileWhileInPlayCarriesTheBallsAndTheRibb
   }
 }
 
+TEST_F(ContentWorld, LevelNumbersStayWholeAndInsideTheirCirclesAtAnyLevel) {
+  // Past four digits the numbers wrapped onto a second line, and the largest level showed a
+  // negative next level.
+  const long long levels[] = {0, 998, 9998, 99999, 123456789, 2147483646, 2147483647};
+  for (long long level : levels) {
+    SCOPED_TRACE(level);
+    Play(static_cast<int>(level));
+    auto* ui = engine::FindObjectOfType<GameplayUI>();
+    ASSERT_NE(ui, nullptr);
+    struct Label {
+      engine::Text* text;
+      long long shown;
+    } labels[] = {{ui->currentLvlTxt.get(), level + 1}, {ui->nextLvlTxt.get(), level + 2}};
+    for (const Label& l : labels) {
+      ASSERT_NE(l.text, nullptr);
+      EXPECT_EQ(l.text->text(), std::to_string(l.shown));
+      const engine::Rect box = l.text->rectTransform()->rect();
+      EXPECT_LE(l.text->preferredWidth(), 0.8f * box.width + 1e-3f) << "inside the circle";
+      EXPECT_LE(l.text->preferredHeight(), box.height) << "on one line";
+      EXPECT_GE(l.text->fontSize(), 12) << "still legible";
+    }
+    app->Shutdown();
+    app.reset();
+    engine::Runtime::Instance().Reset();
+  }
+}
+
 TEST_P(LevelScene, DealsFromItsSetShowsItsTrackAndIsLostWhenNobodyPlays) {
   const int level = GetParam();
   Play(level);
