@@ -37,25 +37,9 @@ class ShippedGame : public HeadlessGame {
 TEST_F(ShippedGame, AutoplayWinsLevelsZeroToTenInOrderAndTheSaveHoldsEleven) {
   GameApp app(Options(true));
   ASSERT_EQ(app.Start(), "");
-  std::vector<int> levelsPlayed;
-  int lastLevel = -1;
   // Generous: a level takes well under two minutes of game time.
-  const int kMaxFrames = 11 * 120 * 60;
-  int frame = 0;
-  for (; frame < kMaxFrames; ++frame) {
-    Step(GameApp::kHeadlessStep);
-    GameManager* gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
-    auto* loss = engine::FindObjectOfType<LossUI>(true);
-    ASSERT_FALSE(loss && loss->panel && loss->panel->activeInHierarchy())
-        << "the bot lost level " << gm->currentLevel;
-    if (gm->currentLevel != lastLevel) {
-      lastLevel = gm->currentLevel;
-      levelsPlayed.push_back(lastLevel);
-    }
-    if (gm->currentLevel == 11) break;
-  }
-  ASSERT_LT(frame, kMaxFrames) << "stuck at level " << lastLevel;
+  std::vector<int> levelsPlayed = PlayUntilLevel(
+      11, [] { return GameApp::kHeadlessStep; }, 11 * 120.0);
   EXPECT_EQ(levelsPlayed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   app.Shutdown();
   EXPECT_EQ(StoredLevel(), 11);

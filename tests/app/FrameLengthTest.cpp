@@ -53,29 +53,18 @@ class FrameLengths : public HeadlessGame, public ::testing::WithParamInterface<f
     if (GetParam() > 0) return GetParam();
     return std::uniform_real_distribution<float>(1 / 120.0f, 0.1f)(rng_);
   }
-  static bool Lost() {
-    auto* loss = engine::FindObjectOfType<LossUI>(true);
-    return loss && loss->panel && loss->panel->activeInHierarchy();
-  }
   std::mt19937 rng_{15};
 };
 
 TEST_P(FrameLengths, TheBotWinsLevelsZeroToThree) {
   GameOptions o = Options(0);
   o.autoplay = true;
-  if (GetParam() > 0) o.dt = GetParam();
   GameApp app(o);
   ASSERT_EQ(app.Start(), "");
-  double limit = 4 * 150.0;  // seconds of game time: a level takes well under a minute
-  while (engine::Time::time() < limit) {
-    Step(NextDt());
-    GameManager* gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_FALSE(Lost()) << "the bot lost level " << gm->currentLevel;
-    if (gm->currentLevel == 4) break;
-  }
-  EXPECT_EQ(GameManager::Instance()->currentLevel, 4)
-      << "stuck after " << engine::Time::time() << " s";
+  // Seconds of game time: a level takes well under a minute.
+  EXPECT_EQ(PlayUntilLevel(
+                4, [&] { return NextDt(); }, 4 * 150.0),
+            (std::vector<int>{0, 1, 2, 3, 4}));
   app.Shutdown();
 }
 

@@ -9,9 +9,12 @@
 #include "GameApp.h"
 #include "GameOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
+#include "game/level/LossUI.h"
+#include "game/spine/GameManager.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
 
@@ -42,6 +45,28 @@ class HeadlessGame : public HeadlessWorld {
     return o;
   }
   std::string saveFile() const { return data.path + "/SaveGame/data.bin"; }
+  // Frames of dt() until the manager reaches level `target` or `seconds` of game time have
+  // passed. Returns the levels played, in order (the target last when it was reached); a level
+  // lost on the way fails the test and ends the play.
+  template <class Dt> std::vector<int> PlayUntilLevel(int target, Dt dt, double seconds) {
+    std::vector<int> played;
+    while (engine::Time::time() < seconds) {
+      Step(dt());
+      GameManager* gm = GameManager::Instance();
+      if (!gm) {
+        ADD_FAILURE() << "no game manager";
+        break;
+      }
+      auto* loss = engine::FindObjectOfType<LossUI>(true);
+      if (loss && loss->panel && loss->panel->activeInHierarchy()) {
+        ADD_FAILURE() << "the bot lost level " << gm->currentLevel;
+        break;
+      }
+      if (played.empty() || played.back() != gm->currentLevel) played.push_back(gm->currentLevel);
+      if (gm->currentLevel == target) break;
+    }
+    return played;
+  }
   // How often the scene of `buildIndex` was opened.
   int Loads(int buildIndex) const {
     return static_cast<int>(std::count(loaded.begin(), loaded.end(), buildIndex));
