@@ -503,6 +503,58 @@ def pipe_direction(samples):
     return best
 
 
+CURB_OFFSET = RIM_HALF_WIDTH + 0.14  # each curb's centre, from the track's centre line
+LAMP_OFFSET = RIM_HALF_WIDTH + 0.75
+LAMP_STEP = 7.0                      # candidate lamp spots along the track
+LAMP_CLEARANCE = RIM_HALF_WIDTH + 0.5  # a lamp keeps this far from every part of the track
+LAMP_MAT = "materials/Lamp.json"
+
+
+def lamp_spots(samples, length):
+    """(distance, side) of lamps beside the track, alternating sides, where the spot is clear of
+    every other part of the track (spirals and zigzags run close to themselves)."""
+    dists = [0.0]
+    for a, b in zip(samples, samples[1:]):
+        dists.append(dists[-1] + math.dist(a, b))
+    spots, side, d = [], 1, LAMP_STEP * 0.6
+    while d < length - 2.0:
+        i = min(range(len(dists)), key=lambda k: abs(dists[k] - d))
+        a, b = samples[max(i - 1, 0)], samples[min(i + 1, len(samples) - 1)]
+        fx, fz = b[0] - a[0], b[2] - a[2]
+        n = math.hypot(fx, fz) or 1.0
+        right = (fz / n, -fx / n)  # the branch frame's +x with the track's up along +y
+        for s in (side, -side):
+            p = (samples[i][0] + s * LAMP_OFFSET * right[0], samples[i][2] + s * LAMP_OFFSET * right[1])
+            if min(math.hypot(p[0] - q[0], p[1] - q[2]) for q in samples) >= LAMP_CLEARANCE:
+                spots.append((round(d, 3), s))
+                side = -s
+                break
+        d += LAMP_STEP
+    return spots
+
+
+def add_dressing(scene, track, samples, length):
+    """Curbs bent along both sides of the track and lamp posts beside it, laid by TrackDressing
+    (through SMDAPI) when the level starts; the templates are inactive objects of the scene."""
+    curb = scene.add("CurbTemplate", None, active=False, components=[
+        {"type": "MeshFilter", "mesh": asset("meshes/Rail.obj")},
+        {"type": "MeshRenderer", "materials": [asset(STAND_MAT)]}])
+    lamp = scene.add("LampTemplate", None, active=False, components=[
+        {"type": "MeshFilter", "mesh": asset("meshes/Post.obj")},
+        {"type": "MeshRenderer", "materials": [asset(LAMP_MAT)]}])
+    # Rail.obj runs along -x with its height along +z: this turn lays it along the track, upright.
+    setups = [{"name": "Curb", "Template": ref(curb), "_DeformationType": "Deformation", "Spacing": 11.2,
+               "Tiling": -1, "Rotation": [-90, -90, 180], "Offset": [CURB_OFFSET, 0, 0],
+               "Scale": [1, 0.3, 0.45], "_MirrorAxis": "X", "_MeshTrim": "Both"}]
+    # One rigid setup per lamp, each at its own clear spot; they share one material group.
+    for k, (d, side) in enumerate(lamp_spots(samples, length)):
+        setups.append({"name": "Lamp", "Template": ref(lamp), "_DeformationType": "Alignement", "Tiling": 1,
+                       "Placement": d, "Offset": [side * LAMP_OFFSET, 0, 0], "Uniform": "On",
+                       "UniformScale": 0.75, "LockRot": "On", "UniqueMat": k == 0, "_mat": 1})
+    scene.objects[track - 1]["components"].append(
+        {"type": "TrackDressing", "branchKey": 0, "setups": setups})
+
+
 def add_entry_pipe(scene, samples):
     """A pipe rising out of the island behind the start and bending into the track: the chain
     comes out of its mouth. Two-sided, so its inside shows through the open end."""
@@ -818,6 +870,7 @@ def build_level(index, row, glyph_set_path):
     add_start_and_goal(scene, samples)
     add_rim(scene, ground)
     add_entry_pipe(scene, samples)
+    add_dressing(scene, track, samples, length)
 
     chain = scene.add("BallChain")
     balls = scene.add("Balls", chain)

@@ -118,6 +118,10 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for make in (rail, fence, post):
         make().write()
+    # The lamp posts of the level tracks (their curbs take the palette's stand material).
+    with open(os.path.join(OUT, "..", "materials", "Lamp.json"), "w") as out:
+        out.write('{\n  "name": "Lamp",\n  "shader": "Lit",\n  "colors": {"_Color": [0.22, 0.24, 0.3, 1.0], '
+                  '"_EmissionColor": [0.16, 0.13, 0.05, 1.0]}\n}\n')
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "spline_meshes/RebuildOnResample.h"
 #include "spline_meshes/SMDAPIExample.h"
 #include "spline_meshes/TemplateEnums.h"
+#include "spline_meshes/TrackDressing.h"
 #include "spline_meshes/TubeMesh.h"
 
 namespace Tarnwick {
@@ -28,6 +29,7 @@ void RegisterSplineMeshComponents() {
   engine::ComponentRegistry::Register<DeformedMesh>("DeformedMesh");
   engine::ComponentRegistry::Register<SMDAPIExample>("SMDAPIExample");
   engine::ComponentRegistry::Register<InGameUI>("InGameUI");
+  engine::ComponentRegistry::Register<TrackDressing>("TrackDressing");
   engine::ComponentRegistry::RegisterMethod<InGameUI>("Changed", &InGameUI::Changed);
   engine::ComponentRegistry::RegisterMethod<InGameUI>("TerainRotate", &InGameUI::TerainRotate);
   // Template meshes made in other tools: {"asset": "meshes/Rail.obj"}.

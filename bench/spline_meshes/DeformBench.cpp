@@ -11,12 +11,17 @@
 #include <random>
 #include <vector>
 
+#include "EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/gpu/ComputeDevice.h"
 #include "engine/jobs/JobSystem.h"
+#include "engine/scene/SceneFile.h"
+#include "game/GameComponents.h"
 #include "spline_meshes/DeformedMesh.h"
+#include "spline_meshes/InGameUI.h"
 #include "spline_meshes/SMDAPI.h"
 #include "splines/Bendara.h"
+#include "splines/SplineComponents.h"
 
 namespace {
 
@@ -181,6 +186,39 @@ void BM_GPU(benchmark::State& s) {
 BENCHMARK(BM_CPUSingleThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CPUMultiThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GPU)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The benchmark screen's "Processing time" on the MeshBench scene (the forked track of
+// SMDAPIExample re-projected onto the terrain and rebuilt), per drop-down choice.
+void BM_MeshBenchScreen(benchmark::State& state) {
+  engine::Runtime::Instance().Reset();
+  RegisterEngineTypesUsedByTheGame();
+  Tarnwick::RegisterSplineComponents();
+  RegisterGameComponents();  // the material loader
+  engine::SceneFile::Install();
+  engine::FileError error;
+  if (!engine::SceneManager::LoadSceneNow("scenes/MeshBench.json", &error)) {
+    state.SkipWithError(error.ToString().c_str());
+    return;
+  }
+  engine::Runtime::Instance().Step(1.0f / 60.0f);
+  auto* screen = engine::FindObjectOfType<Tarnwick::InGameUI>();
+  if (!screen || !screen->ProcessingDropDown) {
+    state.SkipWithError("the scene has no benchmark screen");
+    return;
+  }
+  screen->ProcessingDropDown->SetValueWithoutNotify(static_cast<int>(state.range(0)));
+  double ms = 0;
+  for (auto _ : state) {
+    screen->Changed();
+    ms += screen->processingMilliseconds();
+  }
+  state.counters["processing_ms"] = ms / static_cast<double>(state.iterations());
+  state.SetLabel(screen->DeviceName
+                     ? screen->DeviceName->text().substr(0, screen->DeviceName->text().find('\n'))
+                     : std::string());
+  engine::Runtime::Instance().Reset();
+}
+BENCHMARK(BM_MeshBenchScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

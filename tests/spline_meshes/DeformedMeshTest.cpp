@@ -2,7 +2,10 @@
 // redraws through nodes, persistence, and the editing operations.
 #include <gtest/gtest.h>
 
+#include "engine/core/AssetPaths.h"
+#include "engine/core/Debug.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/AssetRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "spline_meshes/SplineMeshComponents.h"
 #include "splines/BendaraAPI.h"
@@ -160,6 +163,30 @@ TEST_F(DeformedMeshes, LoadedSceneShowsTheSavedCopiesWithoutRebuilding) {
   EXPECT_EQ(entry.TemplateMeshes[0]->RandomWeights, weights);
   EXPECT_EQ(entry.TemplateMeshes[0]->BaseMeshData.Vertices.size(), 6u);
   EXPECT_EQ(entry.TemplateMeshes[0]->_DeformationType, DeformationType::Deformation);
+}
+
+TEST_F(DeformedMeshes, WithoutTheKernelTheMainThreadBends) {
+  const std::string assets = engine::AssetPaths::root();
+  engine::AssetRegistry::UnloadAll();
+  engine::AssetPaths::SetRoot(GLYPHROLL_TEST_DATA_DIR);  // no resources/ComputeShader.comp there
+  std::vector<std::string> lines;
+  auto previous = engine::Debug::SetSink(
+      [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+  SetBranch(0, {{0, 0, 0}, {0, 0, 10}});
+  Deformer();
+  engine::Debug::SetSink(previous);
+  engine::AssetPaths::SetRoot(assets);
+  EXPECT_EQ(Deformer().ComputeShader, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Null compute shader"), lines.end());
+  EXPECT_EQ(Deformer()._Processing, Tarnwick::Processing::CPUSingleThreaded);
+
+  // Asked for the GPU anyway, it still bends, on the main thread from then on.
+  auto setup = BaseLayout({{1, 2, 5}}, Tarnwick::MeshTrim::Both);
+  Deformer()._Processing = Tarnwick::Processing::GPU;
+  engine::Mesh* bent = Deformer().Update_TemplateMesh_Deformation(*setup, 0);
+  ASSERT_NE(bent, nullptr);
+  ExpectNear(bent->vertices()[0], {1, 2, 5}, 1e-6f, "bent on the CPU");
+  EXPECT_EQ(Deformer()._Processing, Tarnwick::Processing::CPUSingleThreaded);
 }
 
 TEST_F(DeformedMeshes, PersistedListsOfDifferentLengthsKeepTheCommonPairs) {
