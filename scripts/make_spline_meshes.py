@@ -157,7 +157,10 @@ def build():
     controller = scene.add("Demo")
     scene.add("Main Camera", None, [-0.9, 11.8, -9.8], [52, 0, 0], tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 46, "nearClipPlane": 0.3, "farClipPlane": 200,
-         "backgroundColor": "#1B2236", "clearFlags": 0}])
+         "backgroundColor": "#1B2236", "clearFlags": 0},
+        # The three shapes kept in view: above the controls in portrait, beside them in landscape.
+        {"type": "FramingCamera", "points": [[x, y, z] for x in (-6.4, 6.2) for y in (0, 1.2) for z in (-4.8, 5.6)],
+         "portraitArea": [0.03, 0.36, 0.94, 0.56], "landscapeArea": [0.29, 0.04, 0.69, 0.82]}])
     scene.add("Sun", None, None, [55, -30, 0], components=[{"type": "Light", "color": "#FFF4E0", "intensity": 1.1}])
     mesh(scene, "Floor", None, "Quad", FLOOR_MAT, [0, 0, 8], [90, 0, 0], [80, 80, 1])
 
