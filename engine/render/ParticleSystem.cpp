@@ -11,9 +11,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: scenes closed by exit handlers still disable their particle systems.
 std::vector<Ref<ParticleSystem>>& Enabled() {
-  static std::vector<Ref<ParticleSystem>> systems;
-  return systems;
+  static auto* systems = new std::vector<Ref<ParticleSystem>>();
+  return *systems;
 }
 constexpr float kGravity = 9.81f;  // world units per second squared
 }  // namespace
