@@ -537,12 +537,12 @@ def add_dressing(scene, track, samples, length):
     """Curbs bent along both sides of the track and lamp posts beside it, laid by TrackDressing
     (through SMDAPI) when the level starts; the templates are inactive objects of the scene."""
     curb = scene.add("CurbTemplate", None, active=False, components=[
-        {"type": "MeshFilter", "mesh": asset("meshes/Rail.obj")},
+        {"type": "MeshFilter", "mesh": asset("meshes/Curb.obj")},
         {"type": "MeshRenderer", "materials": [asset(STAND_MAT)]}])
     lamp = scene.add("LampTemplate", None, active=False, components=[
         {"type": "MeshFilter", "mesh": asset("meshes/Post.obj")},
         {"type": "MeshRenderer", "materials": [asset(LAMP_MAT)]}])
-    # Rail.obj runs along -x with its height along +z: this turn lays it along the track, upright.
+    # Curb.obj runs along -x with its height along +z: this turn lays it along the track, upright.
     setups = [{"name": "Curb", "Template": ref(curb), "_DeformationType": "Deformation", "Spacing": 11.2,
                "Tiling": -1, "Rotation": [-90, -90, 180], "Offset": [CURB_OFFSET, 0, 0],
                "Scale": [1, 0.3, 0.45], "_MirrorAxis": "X", "_MeshTrim": "Both"}]

@@ -2,6 +2,7 @@
 """Writes the template meshes that deformed meshes copy along tracks (assets/meshes/*.obj).
 
 Rail.obj   a curb rail 11.2 long, its length along +x of the file, its height along +z
+Curb.obj   a light one-bar rail of the same size for the level tracks
 Fence.obj  a fence panel 4 long (two posts, two bars), length along +x, height along +y
 Post.obj   a lamp post 2.4 tall along +y with a lamp head, for rigid placing
 
@@ -97,6 +98,13 @@ def rail():
     return o
 
 
+def curb():
+    o = Obj("Curb")
+    # A light rail for the level tracks: one bar, 14 sections, seen from above.
+    o.box((0, -0.45, 0), (11.2, 0.45, 0.42), sections=14)
+    return o
+
+
 def fence():
     o = Obj("Fence")
     # A post at the start of the panel; the next panel's post closes it.
@@ -116,7 +124,7 @@ def post():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for make in (rail, fence, post):
+    for make in (rail, curb, fence, post):
         make().write()
     # The lamp posts of the level tracks (their curbs take the palette's stand material).
     with open(os.path.join(OUT, "..", "materials", "Lamp.json"), "w") as out:

@@ -38,10 +38,10 @@ void ComputeShader::SetInt(const std::string& name, int value) {
 void ComputeShader::SetBuffer(int, const std::string& name, const ComputeBuffer& buffer) {
   for (auto& [n, b] : buffers_)
     if (n == name) {
-      b = &buffer;
+      b = buffer.id();
       return;
     }
-  buffers_.emplace_back(name, &buffer);
+  buffers_.emplace_back(name, buffer.id());
 }
 
 bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ,
@@ -63,12 +63,10 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ,
     if (!program_ && buildError_.empty()) buildError_ = "gpu: the compute program does not build";
   }
   if (!program_) return fail(buildError_);
-  std::vector<std::pair<std::string, unsigned>> buffers;
-  for (const auto& [name, buffer] : buffers_) {
-    if (!buffer->valid()) return fail("gpu: buffer \"" + name + "\" has no GPU storage");
-    buffers.emplace_back(name, buffer->id());
-  }
-  return glcompute::Dispatch(program_, ints_, buffers, groupsX, groupsY, groupsZ, error);
+  for (const auto& [name, buffer] : buffers_)
+    if (!glcompute::IsBuffer(buffer))
+      return fail("gpu: buffer \"" + name + "\" has no GPU storage");
+  return glcompute::Dispatch(program_, ints_, buffers_, groupsX, groupsY, groupsZ, error);
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class ComputeShader : public Object {
   // Index of a kernel: a program holds one, "main", at index 0; -1 for any other name.
   int FindKernel(const std::string& name) const { return name == "main" ? 0 : -1; }
   void SetInt(const std::string& name, int value);
-  // The buffer is looked up again at dispatch: keep it alive until then.
+  // Binds the buffer's storage; a buffer released before the dispatch binds nothing.
   void SetBuffer(int kernel, const std::string& name, const ComputeBuffer& buffer);
   // Runs the kernel over groupsX × groupsY × groupsZ work groups and waits for its writes. False
   // with `error` when there is no compute, the program does not build or a buffer is not bound.
@@ -37,7 +37,7 @@ class ComputeShader : public Object {
  private:
   std::string source_;
   std::vector<std::pair<std::string, int>> ints_;
-  std::vector<std::pair<std::string, const ComputeBuffer*>> buffers_;
+  std::vector<std::pair<std::string, unsigned>> buffers_;  // GL buffer names, 0 when released
   unsigned program_ = 0;
   uintptr_t programContext_ = 0;  // the context program_ was built in
   std::string buildError_;        // sticky per context: the source does not change

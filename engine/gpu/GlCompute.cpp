@@ -148,6 +148,8 @@ void DeleteBuffer(unsigned buffer) {
   if (b) glDeleteBuffers(1, &b);
 }
 
+bool IsBuffer(unsigned buffer) { return buffer != 0 && glIsBuffer(buffer) == GL_TRUE; }
+
 void Upload(unsigned buffer, const void* data, size_t bytes) {
   glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
   glBufferSubData(GL_SHADER_STORAGE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);

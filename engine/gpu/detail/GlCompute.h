@@ -20,6 +20,8 @@ std::string RendererName();
 
 unsigned CreateBuffer(size_t bytes);
 void DeleteBuffer(unsigned buffer);
+// A live buffer of the current context.
+bool IsBuffer(unsigned buffer);
 void Upload(unsigned buffer, const void* data, size_t bytes);
 // Waits for the GPU and copies the buffer's first `bytes` out.
 bool Download(unsigned buffer, void* out, size_t bytes);
