@@ -448,8 +448,9 @@ engine::Mesh* DeformedMesh::MultiThreaded(TemplateMesh& tm, int branchKey) {
   const std::vector<Vector3>& base = tm.BaseMeshData.Vertices;
   const int count = static_cast<int>(base.size());
   std::vector<Vector3> outputVertices(base.size());
-  std::vector<InputIjob> inputs(base.size());
-  for (size_t i = 0; i < base.size(); ++i) inputs[i].vertex = base[i];
+  // The base layout already has the job's input layout (12 bytes of x, y, z per vertex): the job
+  // reads it in place instead of from a copy, which would cost as much as the bending.
+  const std::span<const InputIjob> inputs{reinterpret_cast<const InputIjob*>(base.data()), base.size()};
 
   MeshDeformationJob job;
   job.outputVertices = outputVertices;
