@@ -25,10 +25,17 @@ void JobSystem::ParallelFor(int length, int batchSize, const std::function<void(
     body(begin, end);
   }
 #else
-  // The simple partitioner keeps the batches exactly as asked instead of merging them.
+  // One task per batch, so batches are exactly the asked size (a partitioner splitting the item
+  // range would halve it into smaller ones).
+  const int batches = (length - 1) / batch + 1;
   oneapi::tbb::parallel_for(
-      oneapi::tbb::blocked_range<int>(0, length, static_cast<size_t>(batch)),
-      [&body](const oneapi::tbb::blocked_range<int>& r) { body(r.begin(), r.end()); },
+      oneapi::tbb::blocked_range<int>(0, batches, 1),
+      [&](const oneapi::tbb::blocked_range<int>& r) {
+        for (int b = r.begin(); b < r.end(); ++b) {
+          const int begin = b * batch;
+          body(begin, begin + std::min(batch, length - begin));
+        }
+      },
       oneapi::tbb::simple_partitioner());
 #endif
 }
