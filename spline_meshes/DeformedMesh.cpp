@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/gpu/ComputeDevice.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/math/Mathf.h"
@@ -93,7 +93,7 @@ void DeformedMesh::SetBendaraData(Tarnwick::BendaraData& data) { Bendara = data.
 void DeformedMesh::Awake() {
   ComputeShader = engine::ComputeShader::LoadResource("ComputeShader");
   if (!ComputeShader) {
-    engine::Debug::Log("Null compute shader");
+    engine::Log::Info("spline mesh", "Null compute shader");
     _Processing = Processing::CPUSingleThreaded;
   }
   if (!Bendara) Bendara = GetComponent<Tarnwick::Bendara>();
@@ -474,7 +474,8 @@ engine::Mesh* DeformedMesh::GPU(TemplateMesh& tm, int branchKey) {
     // Once per program: the CPU takes over for good.
     static bool told = false;
     if (!told)
-      engine::Debug::Log(ComputeShader ? why + "; bending on the CPU" : "Null compute shader");
+      engine::Log::Info("spline mesh",
+                        ComputeShader ? why + "; bending on the CPU" : "Null compute shader");
     told = true;
     _Processing = Processing::CPUSingleThreaded;
     return SingleThreaded(tm, branchKey);
@@ -511,7 +512,7 @@ engine::Mesh* DeformedMesh::GPU(TemplateMesh& tm, int branchKey) {
   OutputBuffer.reset();
   if (!ran) {
     static bool told = false;
-    if (!told) engine::Debug::LogError(why + "; bending on the CPU");
+    if (!told) engine::Log::Error("spline mesh", why + "; bending on the CPU");
     told = true;
     _Processing = Processing::CPUSingleThreaded;
     return SingleThreaded(tm, branchKey);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "spline_meshes/FacesSettings.h"
 #include "splines/BendaraAPI.h"
@@ -38,7 +38,7 @@ BendaraData* Extrude::BendaraData() const {
 
 void Extrude::Awake() {
   spline_ = GetComponent<Bendara>();
-  engine::Debug::Log("Extrude");
+  engine::Log::Info("spline mesh", "Extrude");
   for (auto* mesh :
        {&ExteriorBodyMesh, &InteriorBodyMesh, &UpCapMesh, &DownCapMesh, &BranchOutputMesh})
     if (!*mesh) *mesh = std::make_unique<engine::Mesh>();
@@ -82,8 +82,9 @@ void Extrude::DrawMesh_Branches() {
     }
   } else if (!warnedRings_) {
     warnedRings_ = true;
-    engine::Debug::LogWarning("Extrude on \"" + gameObject()->name + "\": Rings is " +
-                              std::to_string(Rings) + "; it must be at least 0, nothing is built");
+    engine::Log::Warning("spline mesh", "Extrude on \"" + gameObject()->name + "\": Rings is " +
+                                            std::to_string(Rings) +
+                                            "; it must be at least 0, nothing is built");
   }
   auto mesh = std::make_unique<engine::Mesh>(AssetName.empty() ? "Extrude" : AssetName);
   mesh->CombineMeshes(combine, true, true);

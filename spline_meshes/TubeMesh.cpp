@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "spline_meshes/FacesSettings.h"
 #include "splines/BendaraAPI.h"
@@ -66,9 +66,9 @@ void TubeMesh::DrawMesh_Branches() {
     }
   } else if (!warnedSegments_) {
     warnedSegments_ = true;
-    engine::Debug::LogWarning("TubeMesh on \"" + gameObject()->name + "\": Segments is " +
-                              std::to_string(Segments) +
-                              "; a tube needs at least 1, nothing is built");
+    engine::Log::Warning("spline mesh", "TubeMesh on \"" + gameObject()->name + "\": Segments is " +
+                                            std::to_string(Segments) +
+                                            "; a tube needs at least 1, nothing is built");
   }
   std::unique_ptr<engine::Mesh> mesh;
   if (parts.size() == 1 && parts[0]) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "splines/Bendara.h"
 
 namespace Tarnwick {
@@ -25,8 +25,8 @@ void BendaraData::OnAfterDeserialize() {
   const std::size_t n = std::min(Keys.size(), Values.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (!DictBranches.Add(Keys[i], std::move(Values[i])))
-      engine::Debug::LogWarning("spline: branch key " + std::to_string(Keys[i]) +
-                                " stored twice; the later copy is dropped");
+      engine::Log::Warning("spline", "branch key " + std::to_string(Keys[i]) +
+                                         " stored twice; the later copy is dropped");
   }
   Keys.clear();
   Values.clear();

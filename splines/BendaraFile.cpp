@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "splines/Bendara.h"
 #include "splines/BendaraAPI.h"
 #include "splines/SplineCreationClass.h"
@@ -25,7 +25,7 @@ bool Fail(std::string* error, std::string message) {
   if (error)
     *error = std::move(message);
   else
-    engine::Debug::LogError(message);
+    engine::Log::Error("spline", message);
   return false;
 }
 

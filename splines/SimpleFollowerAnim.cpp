@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "splines/DistanceDataClass.h"
@@ -49,11 +49,12 @@ const Branch* SimpleFollowerAnim::UsableBranch(const BendaraData& bendaraData, F
   if (follower.warnedBranchKey != follower._BranchKey) {
     follower.warnedBranchKey = follower._BranchKey;
     const engine::GameObject* go = follower.FollowerGO.get();
-    engine::Debug::LogWarning(
-        std::string(who) + (go ? " \"" + go->name + "\"" : std::string()) + " on branch " +
-        std::to_string(follower._BranchKey) +
-        (branch ? ": the branch has fewer than two samples" : ": the spline has no such branch") +
-        "; it stays where it is");
+    engine::Log::Warning("spline", std::string(who) +
+                                       (go ? " \"" + go->name + "\"" : std::string()) +
+                                       " on branch " + std::to_string(follower._BranchKey) +
+                                       (branch ? ": the branch has fewer than two samples"
+                                               : ": the spline has no such branch") +
+                                       "; it stays where it is");
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "splines/BendaraAPI.h"
 #include "splines/EventClass.h"
@@ -18,8 +19,9 @@ void SimpleFollowersClass::OnEnable() {
 void SimpleFollowersClass::Start() {
   BendaraData = GetComponent<Tarnwick::Bendara>();
   if (!BendaraData) {
-    engine::Debug::LogWarning("SimpleFollowersClass on \"" + gameObject()->name +
-                              "\": the object has no spline (Bendara); its followers stay still");
+    engine::Log::Warning("spline",
+                         "SimpleFollowersClass on \"" + gameObject()->name +
+                             "\": the object has no spline (Bendara); its followers stay still");
     return;
   }
   SplineCreationClass::UpdateAllBranches(BendaraData->BendaraData);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "splines/BendaraAPI.h"
@@ -31,9 +31,10 @@ void TrainFollowerClass::OnEnable() {
 void TrainFollowerClass::Start() {
   if (auto* own = GetComponent<Tarnwick::Bendara>()) BendaraData = own;
   if (!BendaraData)
-    engine::Debug::LogWarning(
+    engine::Log::Warning(
+        "spline",
         "TrainFollowerClass on \"" + gameObject()->name +
-        "\": no spline (Bendara) on the object or set in the scene; the train stays still");
+            "\": no spline (Bendara) on the object or set in the scene; the train stays still");
   Train->Time = 0;
 }
 

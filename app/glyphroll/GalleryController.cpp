@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -23,7 +23,7 @@ void Paint(const GalleryController::Primitive& p) {
   if (engine::Material* m = MaterialOf(p))
     m->SetColor("_Color", p.color);
   else
-    engine::Debug::LogWarning("gallery: \"" + p.name + "\" names no MeshRenderer");
+    engine::Log::Warning("gallery", "\"" + p.name + "\" names no MeshRenderer");
 }
 
 }  // namespace

@@ -23,14 +23,14 @@
 #include "engine/backend/EglOffscreenContext.h"
 #include "engine/backend/SdlWindowContext.h"
 #endif
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 #include "game/spine/GameManager.h"
 #include "game/spine/Preloader.h"
 #include "glyphs/drawing/GlyphRecorder.h"
@@ -44,10 +44,11 @@ std::string GameApp::Start() {
   if (!options_.dataDir.empty()) engine::Application::SetPersistentDataPath(options_.dataDir);
   // The one report of a data directory that cannot be used; the game goes on without it.
   if (std::string why; !engine::Application::persistentDataUsable(&why))
-    engine::Log::Warning("glyphroll: " + why +
-                         "; playing on without keeping progress, preferences, a log file or "
-                         "analytics (choose another folder with --data-dir)");
-  engine::Log::InstallAsDebugSink();
+    engine::Log::Warning("glyphroll",
+                         why +
+                             "; playing on without keeping progress, preferences, a log file or "
+                             "analytics (choose another folder with --data-dir)");
+  engine::LogFile::Install();
   RegisterGameTypes();
 
   engine::FileError err;
@@ -85,7 +86,7 @@ void GameApp::StartAtLevel(int level) {
   if (GameManager* gm = GameManager::Instance())
     gm->levelOnStart = level;
   else
-    engine::Log::Warning("glyphroll: --level needs the game manager; the open scene has none");
+    engine::Log::Warning("glyphroll", "--level needs the game manager; the open scene has none");
 }
 
 int GameApp::RunHeadless(int frames) {
@@ -191,9 +192,10 @@ int GameApp::RunBrowser() {
 int GameApp::RunWindow() {
   // An invisible window would run the game unseen for ever; say so and play headless instead.
   if (std::string why = engine::SdlWindowContext::WhyNoDisplay(); !why.empty()) {
-    engine::Log::Warning("glyphroll: no display found (" + why + "): running headless for " +
-                         std::to_string(options_.frames) +
-                         " frames; pass --headless --frames N to choose, or run on a desktop");
+    engine::Log::Warning("glyphroll",
+                         "no display found (" + why + "): running headless for " +
+                             std::to_string(options_.frames) +
+                             " frames; pass --headless --frames N to choose, or run on a desktop");
     return RunHeadless(options_.frames);
   }
   engine::WindowOptions wo;
@@ -203,14 +205,14 @@ int GameApp::RunWindow() {
   std::string error;
   auto window = engine::SdlWindowContext::Create(wo, &error);
   if (!window) {
-    engine::Log::Error("glyphroll: cannot open a window: " + error +
-                       " (use --headless or --screenshot without a display)");
+    engine::Log::Error("glyphroll", "cannot open a window: " + error +
+                                        " (use --headless or --screenshot without a display)");
     Shutdown();
     return 1;
   }
   auto gfx = MakeGraphics(&error);
   if (!gfx) {
-    engine::Log::Error("glyphroll: " + error);
+    engine::Log::Error("glyphroll", error);
     Shutdown();
     return 1;
   }
@@ -239,7 +241,7 @@ int GameApp::RunScreenshot(const std::string& path) {
   auto context = engine::EglOffscreenContext::Create(options_.width, options_.height, &error);
   auto gfx = context ? MakeGraphics(&error) : nullptr;
   if (!gfx) {
-    engine::Log::Error("glyphroll: offscreen rendering failed: " + error);
+    engine::Log::Error("glyphroll", "offscreen rendering failed: " + error);
     Shutdown();
     return 1;
   }
@@ -262,19 +264,19 @@ int GameApp::RunScreenshot(const std::string& path) {
   gfx->renderer->DetachFromRuntime();
   int code = 0;
   if (!ready && options_.framesGiven) {
-    engine::Log::Error("glyphroll: the game quit at frame " + std::to_string(frame) +
-                       ", before frame " + std::to_string(options_.frames));
+    engine::Log::Error("glyphroll", "the game quit at frame " + std::to_string(frame) +
+                                        ", before frame " + std::to_string(options_.frames));
     code = 1;
   } else if (!ready) {
-    engine::Log::Error("glyphroll: the scene did not finish loading within " +
-                       std::to_string(maxLoadFrames) + " frames (" +
-                       std::to_string(static_cast<int>(kMaxLoadSeconds)) + " s)");
+    engine::Log::Error("glyphroll", "the scene did not finish loading within " +
+                                        std::to_string(maxLoadFrames) + " frames (" +
+                                        std::to_string(static_cast<int>(kMaxLoadSeconds)) + " s)");
     code = 1;
   } else if (!context->ReadPixels().WritePng(path, &error)) {
-    engine::Log::Error("glyphroll: " + error);
+    engine::Log::Error("glyphroll", error);
     code = 1;
   } else {
-    engine::Log::Info("glyphroll: wrote " + path + " (frame " + std::to_string(frame) + ")");
+    engine::Log::Info("glyphroll", "wrote " + path + " (frame " + std::to_string(frame) + ")");
   }
   Shutdown();
   return code;

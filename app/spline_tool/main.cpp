@@ -16,8 +16,8 @@
 #include "FollowCommand.h"
 #include "MeshCommand.h"
 #include "app/common/InputFile.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "splines/Bendara.h"
 #include "splines/BendaraFile.h"
@@ -179,7 +179,7 @@ static int Run(const std::vector<std::string>& args) {
       return 0;
     }
   // Library messages go to stderr with the tool's prefix, not mixed into the output.
-  engine::Debug::SetSink([](engine::LogLevel, const std::string& m) {
+  engine::Log::SetSink([](engine::LogLevel, const std::string& m) {
     std::fprintf(stderr, "glyphroll-spline: %s\n", m.c_str());
   });
   if (args.empty()) return Usage("no command given");

@@ -15,7 +15,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Engine.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/MoveBalls.h"
@@ -37,7 +37,7 @@ std::string TempDataDir() {
 // A game started at `level` and played until its balls roll (the loading screen gone).
 std::unique_ptr<GameApp> StartLevel(int level, bool autoplay) {
   engine::Runtime::Instance().Reset();
-  engine::Log::SetStderrEnabled(false);
+  engine::LogFile::SetStderrEnabled(false);
   GameOptions o;
   o.headless = true;
   o.autoplay = autoplay;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -74,8 +74,9 @@ RoutineId Behaviour::StartCoroutine(Coroutine routine) {
   if (!h) return 0;
   if (!gameObject() || !gameObject()->activeInHierarchy()) {
     // A routine cannot start on an inactive object.
-    Debug::LogWarning("Coroutine couldn't be started because the game object '" +
-                      (gameObject() ? gameObject()->name : std::string()) + "' is inactive");
+    Log::Warning("routine", "Coroutine couldn't be started because the game object '" +
+                                (gameObject() ? gameObject()->name : std::string()) +
+                                "' is inactive");
     Coroutine::DestroyChain(h);
     return 0;
   }
@@ -124,9 +125,9 @@ bool Behaviour::Advance(Coroutine::Handle root, bool endOfFrame) {
         try {
           std::rethrow_exception(h.promise().error);
         } catch (const std::exception& e) {
-          Debug::LogError(std::string("routine failed: ") + e.what());
+          Log::Error("routine", std::string("failed: ") + e.what());
         } catch (...) {
-          Debug::LogError("routine failed");
+          Log::Error("routine", "failed");
         }
         return true;
       }

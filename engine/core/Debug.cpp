@@ -1,30 +1,6 @@
 #include "engine/core/Debug.h"
 
-#include <cstdio>
-
 namespace engine {
-namespace {
-Debug::Sink& SinkRef() {
-  static Debug::Sink sink;
-  return sink;
-}
-}  // namespace
-
-void Debug::Write(LogLevel level, const std::string& message) {
-  if (auto& sink = SinkRef()) {
-    sink(level, message);
-    return;
-  }
-  const char* tag =
-      level == LogLevel::Error ? "error: " : (level == LogLevel::Warning ? "warning: " : "");
-  std::fprintf(stderr, "%s%s\n", tag, message.c_str());
-}
-
-Debug::Sink Debug::SetSink(Sink sink) {
-  Sink old = std::move(SinkRef());
-  SinkRef() = std::move(sink);
-  return old;
-}
 
 void Debug::DrawLine(Vector3 a, Vector3 b, Color c) {
   if (gizmosEnabled_) gizmos_.push_back({Gizmo::Kind::Line, a, b, c});

@@ -1,17 +1,12 @@
 #pragma once
-// Logging and editor-view drawing. Log lines go to a sink (stderr until the services layer
-// installs the log file); lines, spheres and boxes drawn during a frame are kept for that frame
-// and shown by the debug overlay.
-#include <functional>
-#include <string>
+// Editor-view drawing: lines, spheres and boxes drawn during a frame are kept for that frame and
+// shown by the debug overlay. (Logging is engine/core/Log.h.)
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-enum class LogLevel { Info, Warning, Error };
 
 struct Gizmo {
   enum class Kind { Line, Sphere, WireSphere, Box, WireBox };
@@ -22,14 +17,6 @@ struct Gizmo {
 
 class Debug {
  public:
-  static void Log(const std::string& message) { Write(LogLevel::Info, message); }
-  static void LogWarning(const std::string& message) { Write(LogLevel::Warning, message); }
-  static void LogError(const std::string& message) { Write(LogLevel::Error, message); }
-  static void Write(LogLevel level, const std::string& message);
-  using Sink = std::function<void(LogLevel, const std::string&)>;
-  // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
-  static Sink SetSink(Sink sink);
-
   static void DrawLine(Vector3 a, Vector3 b, Color color = Color::white());
   static void DrawSphere(Vector3 center, float radius, Color color = Color::white());
   static void DrawWireSphere(Vector3 center, float radius, Color color = Color::white());

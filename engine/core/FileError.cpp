@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ bool ReportFileError(FileError* out, FileError e, std::string_view subsystem) {
   if (out) {
     *out = std::move(e);
   } else {
-    Debug::LogError(std::string(subsystem) + ": " + e.ToString());
+    Log::Error(subsystem, e.ToString());
   }
   return false;
 }

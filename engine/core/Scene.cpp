@@ -4,8 +4,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Debug.h"
-
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------

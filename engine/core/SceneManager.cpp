@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Debug.h"
 #include "engine/core/JsonText.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -230,7 +230,7 @@ void Animator::Advance(float dt) {
     if (it == controller_->triggers.end()) {
       if (std::find(warned_.begin(), warned_.end(), t) == warned_.end()) {
         warned_.push_back(t);
-        Debug::LogWarning("animator: " + gameObject()->name + ": no trigger named \"" + t + "\"");
+        Log::Warning("animator", gameObject()->name + ": no trigger named \"" + t + "\"");
       }
       continue;
     }

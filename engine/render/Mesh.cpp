@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -52,8 +52,9 @@ int Mesh::MaxIndex() const {
 
 bool Mesh::SetVertices(std::vector<Vector3> v) {
   if (static_cast<int>(v.size()) <= MaxIndex()) {
-    Debug::LogError("mesh: " + name + ": " + std::to_string(v.size()) +
-                    " vertices are fewer than the triangles reference; vertices left unchanged");
+    Log::Error("mesh",
+               name + ": " + std::to_string(v.size()) +
+                   " vertices are fewer than the triangles reference; vertices left unchanged");
     return false;
   }
   vertices_ = std::move(v);
@@ -67,8 +68,8 @@ bool Mesh::SetVertices(std::vector<Vector3> v) {
 
 bool Mesh::CheckChannel(size_t count, const char* channel) const {
   if (count == 0 || count == vertices_.size()) return true;
-  Debug::LogError("mesh: " + name + ": " + channel + " has " + std::to_string(count) +
-                  " entries for " + std::to_string(vertices_.size()) + " vertices; left unchanged");
+  Log::Error("mesh", name + ": " + channel + " has " + std::to_string(count) + " entries for " +
+                         std::to_string(vertices_.size()) + " vertices; left unchanged");
   return false;
 }
 
@@ -111,19 +112,18 @@ std::vector<int> Mesh::triangles() const {
 
 bool Mesh::SetTriangles(std::vector<int> indices, int subMesh, bool calculateBounds) {
   if (subMesh < 0) {
-    Debug::LogError("mesh: " + name + ": negative sub-mesh index " + std::to_string(subMesh));
+    Log::Error("mesh", name + ": negative sub-mesh index " + std::to_string(subMesh));
     return false;
   }
   if (indices.size() % 3 != 0) {
-    Debug::LogError("mesh: " + name + ": " + std::to_string(indices.size()) +
-                    " indices is not a whole number of triangles; left unchanged");
+    Log::Error("mesh", name + ": " + std::to_string(indices.size()) +
+                           " indices is not a whole number of triangles; left unchanged");
     return false;
   }
   for (int i : indices) {
     if (i < 0 || i >= vertexCount()) {
-      Debug::LogError("mesh: " + name + ": triangle index " + std::to_string(i) +
-                      " is outside the " + std::to_string(vertexCount()) +
-                      " vertices; left unchanged");
+      Log::Error("mesh", name + ": triangle index " + std::to_string(i) + " is outside the " +
+                             std::to_string(vertexCount()) + " vertices; left unchanged");
       return false;
     }
   }

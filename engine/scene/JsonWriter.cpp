@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -30,8 +30,8 @@ Json JsonWriter::RotationToJson(Quaternion q, bool exact) {
 
 void SaveContext::Warn(const std::string& message) const {
   std::string w = Where();
-  Debug::LogWarning("scene: " + (file.empty() ? std::string("saving") : file) + ": " +
-                    (w.empty() ? "" : w + ": ") + message);
+  Log::Warning("scene", (file.empty() ? std::string("saving") : file) + ": " +
+                            (w.empty() ? "" : w + ": ") + message);
 }
 
 Json SaveContext::ObjectRef(const Object* target, bool minimal) const {

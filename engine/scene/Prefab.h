@@ -58,7 +58,7 @@ class Prefab {
 // Copies a template. Without a pose, the copy's root keeps the template's local pose relative to
 // its new parent (or the scene root); with one, the root is placed at that world position and
 // rotation. With a parent the copy goes into the parent's scene, otherwise into the active scene.
-// Returns the copy's root, or null (logged with Debug::LogError; see InstantiateError()).
+// Returns the copy's root, or null (logged; see InstantiateError()).
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);

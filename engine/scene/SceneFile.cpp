@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/scene/detail/ObjectLoader.h"
 
 namespace engine {
@@ -329,8 +329,8 @@ LoadOutcome LoadObjects(const Json& file, const LoadRequest& req) {
           bool known = std::any_of(Sections().begin(), Sections().end(),
                                    [&](auto& s) { return s.first == it.key(); });
           if (!known)
-            Debug::LogWarning(req.kind + ": " + req.label + ": section \"" + it.key() +
-                              "\" has no handler; ignored");
+            Log::Warning(req.kind,
+                         req.label + ": section \"" + it.key() + "\" has no handler; ignored");
         }
       }
       for (auto& fix : ctx.fixups) fix();
@@ -500,7 +500,7 @@ namespace {
 GameObject* Finish(detail::LoadOutcome out) {
   g_instantiateError = out.error.failed() ? out.kind + ": " + out.error.ToString() : std::string();
   if (!g_instantiateError.empty()) {
-    Debug::LogError(g_instantiateError);
+    Log::Error(out.kind, out.error.ToString());
     return nullptr;
   }
   return out.roots.empty() ? nullptr : out.roots.front();

@@ -1,31 +1,16 @@
 #include "engine/services/Analytics.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
+#include "engine/services/detail/Timestamp.h"
 
 namespace engine {
 namespace {
 
 bool g_initialized = false;
-
-std::string UtcTimestamp() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t seconds = system_clock::to_time_t(now);
-  auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  char buf[96];  // room for any int the compiler imagines in tm
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                static_cast<int>(millis));
-  return buf;
-}
 
 }  // namespace
 
@@ -45,9 +30,9 @@ void Analytics::Initialize() {
   if (g_initialized) return;
   g_initialized = true;
   if (Application::persistentDataUsable())
-    Log::Info("analytics: initialised, events go to " + filePath());
+    Log::Info("analytics", "initialised, events go to " + filePath());
   else
-    Log::Info("analytics: initialised, events go to the log only (no usable data directory)");
+    Log::Info("analytics", "initialised, events go to the log only (no usable data directory)");
 }
 
 bool Analytics::IsInitialized() { return g_initialized; }
@@ -57,16 +42,16 @@ std::string Analytics::filePath() { return Application::persistentDataPath() + "
 
 bool Analytics::NewProgressionEvent(ProgressionStatus status, const std::string& name) {
   if (!g_initialized) {
-    Log::Warning("analytics: progression event \"" + name + "\" dropped, SDK not initialised");
+    Log::Warning("analytics", "progression event \"" + name + "\" dropped, SDK not initialised");
     return false;
   }
   nlohmann::ordered_json event = {{"event", "progression"},
                                   {"status", ProgressionStatusName(status)},
                                   {"name", name},
-                                  {"time", UtcTimestamp()}};
+                                  {"time", detail::Timestamp(detail::Clock::Utc)}};
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (!Application::persistentDataUsable()) {
-    Log::Info("analytics: " + line);
+    Log::Info("analytics", line);
     return true;
   }
   std::string path = filePath();
@@ -74,10 +59,10 @@ bool Analytics::NewProgressionEvent(ProgressionStatus status, const std::string&
   bool ok = f && std::fprintf(f, "%s\n", line.c_str()) >= 0;
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok) {
-    Log::Error("analytics: cannot append to " + path);
+    Log::Error("analytics", "cannot append to " + path);
     return false;
   }
-  Log::Info("analytics: " + line);
+  Log::Info("analytics", line);
   return true;
 }
 

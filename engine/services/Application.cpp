@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/services/Log.h"
+#include "engine/core/Log.h"
+#include "engine/services/LogFile.h"
 #include "engine/services/detail/DataPath.h"
 
 namespace engine {
@@ -97,7 +98,7 @@ DataPathState EnsurePersistentDataPath() {
 
 std::string Application::persistentDataPath() {
   detail::DataPathState state = detail::EnsurePersistentDataPath();
-  if (state.firstFailure) Log::Error(state.why);
+  if (state.firstFailure) Log::Error("data", state.why);
   return state.path;
 }
 
@@ -114,7 +115,7 @@ void Application::SetPersistentDataPath(std::string path) {
     g_checkedPath.clear();  // look again, even at the same path
   }
   // The log file belongs to the data directory; reopen it there on the next line.
-  Log::CloseFile();
+  LogFile::CloseFile();
 }
 
 int Application::AddQuitHook(std::function<void()> fn) {
@@ -143,7 +144,7 @@ void Application::RunQuitHooks() {
     try {
       if (fn) fn();
     } catch (const std::exception& e) {
-      Log::Error(std::string("quit hook failed: ") + e.what());
+      Log::Error("quit", std::string("a hook failed: ") + e.what());
     }
   }
 }

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"
-#include "engine/services/Log.h"
 
 namespace engine {
 namespace {
@@ -110,9 +110,10 @@ void LoadFrom(const std::string& path) {
   // Keep the broken file for whoever wants to look at it; start empty.
   std::string moveError;
   std::string aside = MoveFileAside(path, ".unreadable", &moveError);
-  Log::Warning("prefs: " + path + " is unreadable (" + why + "); " +
-               (aside.empty() ? "could not move it aside: " + moveError : "moved to " + aside) +
-               "; starting empty");
+  Log::Warning("prefs",
+               path + " is unreadable (" + why + "); " +
+                   (aside.empty() ? "could not move it aside: " + moveError : "moved to " + aside) +
+                   "; starting empty");
 }
 
 Store& Loaded() {
@@ -193,7 +194,7 @@ bool PlayerPrefs::Save() {
   std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::string error;
   if (!WriteFileAtomically(s.loadedFrom, text, &error)) {
-    Log::Error("prefs: " + error);
+    Log::Error("prefs", error);
     return false;
   }
   s.dirty = false;

@@ -1,6 +1,6 @@
 #include "engine/services/SocialSdk.h"
 
-#include "engine/services/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -12,7 +12,7 @@ bool SocialSdk::IsInitialized() { return g_initialized; }
 void SocialSdk::Init() {
   if (g_initialized) return;
   g_initialized = true;
-  Log::Info("social: SDK initialised (local, no network)");
+  Log::Info("social", "SDK initialised (local, no network)");
 }
 
 void SocialSdk::Shutdown() { g_initialized = false; }

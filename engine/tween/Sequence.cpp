@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ detail::SequenceCore* Sequence::seq() const {
 bool Sequence::Adopt(const Tween& t) {
   if (!core_ || core_->killed) return false;
   if (!t.core_ || t.core_->killed || t.core_->nested || t.core_ == core_) {
-    Debug::LogWarning("tween: a finished, nested or self tween cannot join a sequence");
+    Log::Warning("tween", "a finished, nested or self tween cannot join a sequence");
     return false;
   }
   t.core_->nested = true;

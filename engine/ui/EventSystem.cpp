@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -75,8 +75,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::InjectPointer(int pointerId, Vector2 position, bool down) {
   if (pointerId > -1 || pointerId < -3) {
-    Debug::LogWarning(
-        "ui: InjectPointer takes the mouse pointers -1, -2 and -3; fingers come from the backend");
+    Log::Warning(
+        "ui",
+        "InjectPointer takes the mouse pointers -1, -2 and -3; fingers come from the backend");
     return;
   }
   Input::FeedPointerPosition(position);

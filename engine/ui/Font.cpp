@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -88,8 +88,7 @@ Font* Font::Default(FontStyle style) {
   held[i] = Load(i ? kBold : kRegular, &error);
   if (!held[i] && !reported[i]) {
     reported[i] = true;
-    Debug::LogError("font: " + error.ToString() +
-                    " (install fonts-dejavu-core); text is not drawn");
+    Log::Error("font", error.ToString() + " (install fonts-dejavu-core); text is not drawn");
   }
   return held[i].get();
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -59,8 +59,8 @@ void Graphic::Rebuild() {
   OnPopulateMesh(helper_);
   int dropped = helper_.FillMesh(mesh_);
   if (dropped > 0)
-    Debug::LogError("ui: " + gameObject()->name + ": " + std::to_string(dropped) +
-                    " triangle(s) name vertices that were never added; dropped");
+    Log::Error("ui", gameObject()->name + ": " + std::to_string(dropped) +
+                         " triangle(s) name vertices that were never added; dropped");
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

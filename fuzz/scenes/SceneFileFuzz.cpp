@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,7 +26,7 @@ void Check(bool ok) {
 void Setup() {
   // Asset and template references resolve nowhere: they must fail with a message.
   engine::AssetPaths::SetRoot("/nonexistent/glyphroll-fuzz-assets");
-  engine::Debug::SetSink([](engine::LogLevel, const std::string&) {});
+  engine::Log::SetSink([](engine::LogLevel, const std::string&) {});
   engine::RegisterRenderComponents();
   engine::RegisterPhysicsComponents();
   using scenetest::Mode;

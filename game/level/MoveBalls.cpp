@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
@@ -64,9 +64,10 @@ void MoveBalls::Start() {
   if (TrackUsable()) {
     DealBall();
   } else {
-    engine::Debug::LogError(
+    engine::Log::Error(
+        "game",
         "MoveBalls on '" + gameObject()->name +
-        "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
+            "': the spline has no track (branch 0 with at least two vertices); no ball is dealt");
   }
   ballsSpawnedTotal = 1;
   const Tarnwick::Branch* track = Track();
@@ -117,13 +118,13 @@ void MoveBalls::DealBall() {
                 : nullptr;
   GlyphBall* ball = copy ? copy->GetComponent<GlyphBall>() : nullptr;
   if (!ball) {
-    engine::Debug::LogError("MoveBalls on '" + gameObject()->name +
-                            "': the ball template has no GlyphBall");
+    engine::Log::Error(
+        "game", "MoveBalls on '" + gameObject()->name + "': the ball template has no GlyphBall");
     if (copy) engine::Object::Destroy(copy);
     return;
   }
   if (!glyph)
-    engine::Debug::LogError("MoveBalls on '" + gameObject()->name + "': no glyph to deal");
+    engine::Log::Error("game", "MoveBalls on '" + gameObject()->name + "': no glyph to deal");
   ball->InitializeGlyphBall(glyph);
   ballList.push_back(ball);
 }

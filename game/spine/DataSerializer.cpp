@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"
-#include "engine/services/Log.h"
 #include "engine/services/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -42,8 +42,8 @@ bool DataSerializer::EnsureSaveDirectory() const {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (ec || !fs::is_directory(path, ec)) {
-    engine::Log::Error("save: cannot create the save directory " + path +
-                       (ec ? ": " + ec.message() : std::string()));
+    engine::Log::Error("save", "cannot create the save directory " + path +
+                                   (ec ? ": " + ec.message() : std::string()));
     return false;
   }
   return true;
@@ -51,7 +51,7 @@ bool DataSerializer::EnsureSaveDirectory() const {
 
 bool DataSerializer::Save(const PlayerData& saveObject, const std::string& fileName) {
   if (!IsPlainName(fileName)) {
-    engine::Log::Error("save: refusing file name \"" + fileName + "\"");
+    engine::Log::Error("save", "refusing file name \"" + fileName + "\"");
     return false;
   }
   // The directory may have been removed since the service was created.
@@ -60,7 +60,7 @@ bool DataSerializer::Save(const PlayerData& saveObject, const std::string& fileN
   std::vector<std::uint8_t> bytes = saveObject.ToBytes();
   std::string error;
   if (!engine::WriteFileAtomically(path, bytes, &error)) {
-    engine::Log::Error("save: " + error);
+    engine::Log::Error("save", error);
     return false;
   }
   return true;
@@ -68,7 +68,7 @@ bool DataSerializer::Save(const PlayerData& saveObject, const std::string& fileN
 
 std::optional<PlayerData> DataSerializer::Load(const std::string& fileName) {
   if (!IsPlainName(fileName)) {
-    engine::Log::Error("save: refusing file name \"" + fileName + "\"");
+    engine::Log::Error("save", "refusing file name \"" + fileName + "\"");
     return std::nullopt;
   }
   std::string path = FilePath(fileName);
@@ -85,10 +85,10 @@ std::optional<PlayerData> DataSerializer::Load(const std::string& fileName) {
   // Set the file aside so the next save does not overwrite what might still be recovered.
   std::string moveError;
   std::string aside = engine::MoveFileAside(path, ".unreadable", &moveError);
-  engine::Log::Warning(
-      "save: " + why.ToString() + "; " +
-      (aside.empty() ? "could not move it aside: " + moveError : "moved it to " + aside) +
-      "; starting from the defaults");
+  engine::Log::Warning("save", why.ToString() + "; " +
+                                   (aside.empty() ? "could not move it aside: " + moveError
+                                                  : "moved it to " + aside) +
+                                   "; starting from the defaults");
   return std::nullopt;
 }
 
@@ -104,12 +104,13 @@ bool DataSerializer::Reset() {
     std::error_code removeEc;
     fs::remove(it->path(), removeEc);
     if (removeEc) {
-      engine::Log::Error("save: cannot delete " + it->path().string() + ": " + removeEc.message());
+      engine::Log::Error("save",
+                         "cannot delete " + it->path().string() + ": " + removeEc.message());
       ok = false;
     }
   }
   if (ec) {
-    engine::Log::Error("save: cannot list " + path + ": " + ec.message());
+    engine::Log::Error("save", "cannot list " + path + ": " + ec.message());
     ok = false;
   }
   return ok;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 
@@ -20,15 +20,14 @@ void Paint(engine::Material* m, engine::Color color, engine::Color emission) {
 void DynamicPallete::AssignColors(int level) {
   const int count = static_cast<int>(palletes.size());
   if (count == 0) {
-    engine::Debug::LogError("palette: DynamicPallete on '" + gameObject()->name +
-                            "' has no palettes");
+    engine::Log::Error("palette", "DynamicPallete on '" + gameObject()->name + "' has no palettes");
     return;
   }
   // Levels are never negative, but a bad caller must not index out of range.
   currentNumber = ((level % count) + count) % count;
   ColorPallete* p = palletes[static_cast<size_t>(currentNumber)].get();
   if (!p) {
-    engine::Debug::LogError("palette: palette " + std::to_string(currentNumber) + " is missing");
+    engine::Log::Error("palette", "palette " + std::to_string(currentNumber) + " is missing");
     return;
   }
   Paint(playerMat, p->PlayerColor, p->PlayerEmission);

@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/Analytics.h"
@@ -82,8 +82,8 @@ void GameManager::LoadProgress() {
   progress = loaded ? *loaded : PlayerData::GetDefaultPlayerData();
   if (progress.lastPlayedMapNumber < 0) {
     // Would select no level scene (or the bootstrap scene); start over at the first level.
-    engine::Debug::LogWarning("save: stored level " + std::to_string(progress.lastPlayedMapNumber) +
-                              " is negative; starting at level 0");
+    engine::Log::Warning("save", "stored level " + std::to_string(progress.lastPlayedMapNumber) +
+                                     " is negative; starting at level 0");
     progress.lastPlayedMapNumber = 0;
   }
   hasProgress_ = true;
@@ -124,8 +124,8 @@ void GameManager::ReloadLevel() { LoadMainScene(); }
 
 void GameManager::LoadLevelNumber(int lvl) {
   if (lvl < 0) {
-    engine::Debug::LogWarning("GameManager: level " + std::to_string(lvl) +
-                              " does not exist; loading level 0");
+    engine::Log::Warning("GameManager",
+                         "level " + std::to_string(lvl) + " does not exist; loading level 0");
     lvl = 0;
   }
   currentLevel = lvl;

@@ -1,7 +1,7 @@
 #include "glyphs/drawing/GlyphDisplay.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Orvane::GlyphRecognition {
 
@@ -14,7 +14,7 @@ void GlyphDisplay::RebuildGlyph() {
   if (!strokeGraphic) strokeGraphic = GetComponent<StrokeGraphic>();
   StrokeGraphic* graphic = strokeGraphic.get();
   if (!graphic) {
-    engine::Debug::LogError("A stroke graphic component is required to display the glyph.");
+    engine::Log::Error("glyphs", "A stroke graphic component is required to display the glyph.");
     return;
   }
   if (_glyph)

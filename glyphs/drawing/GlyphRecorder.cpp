@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "glyphs/GlyphAssets.h"
 
 namespace Orvane::GlyphRecognition {
@@ -56,9 +56,9 @@ void GlyphRecorder::Report(const fs::path& file, const std::string& error) {
   std::string message =
       file.empty() ? "glyph recorder: " + error : "glyph recorder: saved " + file.string();
   if (file.empty())
-    engine::Debug::LogWarning(message);
+    engine::Log::Warning("glyphs", message);
   else
-    engine::Debug::Log(message);
+    engine::Log::Info("glyphs", message);
   if (engine::Text* label = status.get()) label->SetText(message.substr(message.find(": ") + 2));
 }
 

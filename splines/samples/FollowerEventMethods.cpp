@@ -1,6 +1,6 @@
 #include "splines/samples/FollowerEventMethods.h"
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 namespace Tarnwick {
 
@@ -33,6 +33,6 @@ void FollowerEventMethods::GoToNewBranch(int Index) {
   }
 }
 
-void FollowerEventMethods::Test() { engine::Debug::Log("Succes"); }
+void FollowerEventMethods::Test() { engine::Log::Info("spline", "Succes"); }
 
 }  // namespace Tarnwick

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "tests/spline_meshes/SplineMeshWorld.h"
 
 using engine::Mesh;
@@ -159,11 +159,11 @@ TEST_F(Extrusions, MergesEveryBranchIntoLocalSpaceOnRequest) {
 
 TEST_F(Extrusions, TellsItsTypeAtCreationAndBuildsNothingWithNegativeRings) {
   std::vector<std::string> info, warnings;
-  auto previous = engine::Debug::SetSink([&](engine::LogLevel level, const std::string& m) {
+  auto previous = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
     (level == engine::LogLevel::Warning ? warnings : info).push_back(m);
   });
   Extrude* second = track->AddComponent<Extrude>();
-  EXPECT_EQ(info, (std::vector<std::string>{"Extrude"}));
+  EXPECT_EQ(info, (std::vector<std::string>{"spline mesh: Extrude"}));
   EXPECT_NE(second->BranchOutputMesh, nullptr);
   data->DictBranches.Add(0, Line());
   extrude->Rings = -1;
@@ -172,7 +172,7 @@ TEST_F(Extrusions, TellsItsTypeAtCreationAndBuildsNothingWithNegativeRings) {
   EXPECT_EQ(extrude->Mesh->sharedMesh()->vertexCount(), 0);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Rings"), std::string::npos) << warnings[0];
-  engine::Debug::SetSink(previous);
+  engine::Log::SetSink(previous);
 }
 
 }  // namespace

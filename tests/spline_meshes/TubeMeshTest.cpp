@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "splines/SplineCreationClass.h"
 #include "tests/spline_meshes/SplineMeshWorld.h"
 
@@ -172,7 +172,7 @@ TEST_F(TubeMeshes, FollowsResamplingOnlyWhileEnabledAndGoesWithItsHolder) {
 
 TEST_F(TubeMeshes, TooFewSegmentsBuildNothingAndSayItOnce) {
   std::vector<std::string> warnings;
-  auto previous = engine::Debug::SetSink([&](engine::LogLevel level, const std::string& m) {
+  auto previous = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
     if (level == engine::LogLevel::Warning) warnings.push_back(m);
   });
   data->DictBranches.Add(0, Straight());
@@ -189,7 +189,7 @@ TEST_F(TubeMeshes, TooFewSegmentsBuildNothingAndSayItOnce) {
     EXPECT_NE(warnings[0].find("Segments"), std::string::npos) << warnings[0];
     EXPECT_EQ(tube->DrawMesh(data->DictBranches.at(0)), nullptr);
   }
-  engine::Debug::SetSink(previous);
+  engine::Log::SetSink(previous);
 }
 
 }  // namespace

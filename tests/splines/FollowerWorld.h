@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "splines/Follower.h"
 #include "splines/SimpleFollowerAnim.h"
 #include "splines/SplineRandom.h"
@@ -21,12 +21,12 @@ class FollowerWorld : public SplineWorld {
     SplineWorld::SetUp();
     Tarnwick::SplineRandom::Seed(12);
     Tarnwick::BendaraData::KeyboardInputValue = 0;
-    previousSink_ = engine::Debug::SetSink([this](engine::LogLevel level, const std::string& m) {
+    previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, const std::string& m) {
       if (level == engine::LogLevel::Warning) warnings.push_back(m);
     });
   }
   void TearDown() override {
-    engine::Debug::SetSink(previousSink_);
+    engine::Log::SetSink(previousSink_);
     SplineWorld::TearDown();
   }
 
@@ -71,7 +71,7 @@ class FollowerWorld : public SplineWorld {
   std::vector<std::string> warnings;
 
  private:
-  engine::Debug::Sink previousSink_;
+  engine::Log::Sink previousSink_;
 };
 
 // Frame lengths every movement rule is checked at.

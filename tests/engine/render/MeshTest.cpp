@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 
@@ -15,13 +15,13 @@ namespace {
 class QuietLog {
  public:
   QuietLog() {
-    previous_ = Debug::SetSink([this](LogLevel, const std::string& m) { lines.push_back(m); });
+    previous_ = Log::SetSink([this](LogLevel, const std::string& m) { lines.push_back(m); });
   }
-  ~QuietLog() { Debug::SetSink(previous_); }
+  ~QuietLog() { Log::SetSink(previous_); }
   std::vector<std::string> lines;
 
  private:
-  Debug::Sink previous_;
+  Log::Sink previous_;
 };
 
 std::unique_ptr<Mesh> Triangle() {

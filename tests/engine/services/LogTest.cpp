@@ -1,27 +1,28 @@
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "tests/engine/services/TempDataDir.h"
 
 using engine::Log;
+using engine::LogFile;
 using engine::LogLevel;
 using glyphroll_test::ReadText;
 using glyphroll_test::TempDataDir;
 
-TEST(Log, LinesGoToTheFileInTheDataDirectoryWithTheirLevel) {
+TEST(Log, LinesGoToTheFileInTheDataDirectoryWithTheirLevelAndSubsystem) {
   TempDataDir tmp;
-  Log::Info("first line");
-  Log::Warning("second line");
-  Log::Error("third line");
+  Log::Info("save", "first line");
+  Log::Warning("scene", "second line");
+  Log::Error("glyphroll", "third line");
   std::string text = ReadText(tmp.path + "/glyphroll.log");
-  EXPECT_NE(text.find("[info] first line\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[warning] second line\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[error] third line\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[info] save: first line\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[warning] scene: second line\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[error] glyphroll: third line\n"), std::string::npos) << text;
 
   TempDataDir other;  // the file moves with the data directory
-  Log::Info("elsewhere");
+  Log::Info("save", "elsewhere");
   EXPECT_EQ(ReadText(tmp.path + "/glyphroll.log").find("elsewhere"), std::string::npos);
   EXPECT_NE(ReadText(other.path + "/glyphroll.log").find("elsewhere"), std::string::npos);
 }
@@ -29,24 +30,23 @@ TEST(Log, LinesGoToTheFileInTheDataDirectoryWithTheirLevel) {
 TEST(Log, StderrCanBeSilenced) {
   TempDataDir tmp;  // silences stderr
   ::testing::internal::CaptureStderr();
-  Log::Warning("quiet");
+  Log::Warning("ui", "quiet");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  Log::SetStderrEnabled(true);
+  LogFile::SetStderrEnabled(true);
   ::testing::internal::CaptureStderr();
-  Log::Warning("loud");
-  Log::SetStderrEnabled(false);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[warning] loud\n");
+  Log::Warning("ui", "loud");
+  LogFile::SetStderrEnabled(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[warning] ui: loud\n");
 }
 
-TEST(Log, DebugLogIsRoutedHereOnceInstalled) {
-  TempDataDir tmp;
-  glyphroll_test::LogCapture capture;
-  Log::InstallAsDebugSink();
-  engine::Debug::LogWarning("from the game");
-  engine::Debug::SetSink(nullptr);
-  ASSERT_EQ(capture.lines.size(), 1u);
-  EXPECT_EQ(capture.lines[0].level, LogLevel::Warning);
-  EXPECT_EQ(capture.lines[0].message, "from the game");
-  EXPECT_NE(ReadText(tmp.path + "/glyphroll.log").find("[warning] from the game"),
-            std::string::npos);
+TEST(Log, WithoutTheLogFileLinesGoToStderrAndToAnySink) {
+  Log::Sink previous = Log::SetSink(nullptr);
+  ::testing::internal::CaptureStderr();
+  Log::Error("spline", "on its own");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[error] spline: on its own\n");
+  std::vector<std::string> lines;
+  Log::SetSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  Log::Info("", "no subsystem");
+  Log::SetSink(previous);
+  EXPECT_EQ(lines, (std::vector<std::string>{"no subsystem"}));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh persistent data directory per test, removed afterwards. Tests run in parallel as
-// separate processes, so none may share the directory CTest hands them. Also silences the log
-// on stderr: warnings are expected in these tests and checked through a listener instead.
+// separate processes, so none may share the directory CTest hands them. Also routes the log to
+// the log file and silences it on stderr: warnings are expected in these tests and checked
+// through a listener instead.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 
 namespace glyphroll_test {
 
@@ -23,7 +25,8 @@ class TempDataDir {
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) std::abort();
     path = buf.data();
-    engine::Log::SetStderrEnabled(false);
+    engine::LogFile::Install();
+    engine::LogFile::SetStderrEnabled(false);
     engine::Application::SetPersistentDataPath(path);
   }
   ~TempDataDir() {
@@ -57,11 +60,11 @@ inline std::string ReadText(const std::string& file) {
 class LogCapture {
  public:
   LogCapture() {
-    key_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& message) {
+    key_ = engine::LogFile::AddListener([this](engine::LogLevel level, const std::string& message) {
       lines.push_back({level, message});
     });
   }
-  ~LogCapture() { engine::Log::RemoveListener(key_); }
+  ~LogCapture() { engine::LogFile::RemoveListener(key_); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 

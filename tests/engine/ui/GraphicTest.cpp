@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
@@ -108,11 +109,11 @@ TEST_F(GraphicTest, TrianglesNamingMissingVerticesAreDropped) {
   auto* strip = rt->gameObject()->AddComponent<Strip>();
   strip->badTriangle = true;
   std::vector<std::string> errors;
-  auto old = Debug::SetSink([&](LogLevel l, const std::string& m) {
+  auto old = Log::SetSink([&](LogLevel l, const std::string& m) {
     if (l == LogLevel::Error) errors.push_back(m);
   });
   const UiMesh& mesh = strip->mesh();
-  Debug::SetSink(old);
+  Log::SetSink(old);
   EXPECT_EQ(mesh.indices.size(), 18u);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Stroke"), std::string::npos) << errors[0];

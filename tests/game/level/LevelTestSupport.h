@@ -26,7 +26,6 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -10,11 +10,12 @@
 #include "GameApp.h"
 #include "GameOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 #include "engine/tween/Tween.h"
 #include "game/spine/DataSerializer.h"
 #include "game/spine/GameManager.h"
@@ -83,7 +84,7 @@ TEST_F(HeadlessGame, AnUnusableDataDirIsReportedOnceAndTheGamePlaysOn) {
     engine::Runtime::Instance().Reset();
     engine::Analytics::Shutdown();
     std::vector<std::string> problems, lines;
-    int key = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+    int key = engine::LogFile::AddListener([&](engine::LogLevel level, const std::string& line) {
       lines.push_back(line);
       if (level != engine::LogLevel::Info) problems.push_back(line);
     });
@@ -94,7 +95,7 @@ TEST_F(HeadlessGame, AnUnusableDataDirIsReportedOnceAndTheGamePlaysOn) {
       ASSERT_EQ(app.Start(), "");
       EXPECT_EQ(app.RunHeadless(30), 0);
     }
-    engine::Log::RemoveListener(key);
+    engine::LogFile::RemoveListener(key);
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find(c.dir), std::string::npos) << problems[0];
     for (const std::string& line : lines)
@@ -116,7 +117,7 @@ TEST_F(HeadlessGame, WithoutADisplayTheWindowedGameSaysSoAndRunsHeadless) {
     unsetenv(name);
   }
   std::vector<std::string> warnings;
-  int key = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+  int key = engine::LogFile::AddListener([&](engine::LogLevel level, const std::string& line) {
     if (level == engine::LogLevel::Warning) warnings.push_back(line);
   });
   GameOptions o = Options(12);
@@ -124,7 +125,7 @@ TEST_F(HeadlessGame, WithoutADisplayTheWindowedGameSaysSoAndRunsHeadless) {
   GameApp app(o);
   ASSERT_EQ(app.Start(), "");
   EXPECT_EQ(app.RunWindow(), 0);
-  engine::Log::RemoveListener(key);
+  engine::LogFile::RemoveListener(key);
   for (const Unset& u : saved)
     if (u.had) setenv(u.name.c_str(), u.value.c_str(), 1);
   EXPECT_EQ(engine::Time::frameCount(), 12);

@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -55,7 +55,7 @@ class SpineWorld : public HeadlessWorld {
 
   void SetUp() override {
     HeadlessWorld::SetUp();
-    engine::Log::InstallAsDebugSink();
+    engine::LogFile::Install();
     engine::Analytics::Shutdown();
     engine::Tween::KillAll();
     engine::RenderSettings::Reset();

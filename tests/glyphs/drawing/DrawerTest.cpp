@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "glyphs/drawing/CapStretchStrokeGraphic.h"
 #include "glyphs/drawing/GlyphDisplay.h"
 #include "glyphs/drawing/GlyphDrawer.h"
@@ -273,14 +273,14 @@ TEST_F(DrawerTest, SampleListenerNamesTheGlyphOrSaysMatchNotFound) {
 
 TEST_F(DrawerTest, GlyphDisplayShowsItsGlyphOrSaysWhatIsMissing) {
   std::vector<std::string> errors;
-  auto previous = engine::Debug::SetSink([&](engine::LogLevel level, const std::string& m) {
+  auto previous = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
     if (level == engine::LogLevel::Error) errors.push_back(m);
   });
   auto* lonely = Create("Lonely")->AddComponent<GlyphDisplay>();  // enabling rebuilds too
   lonely->SetGlyph(set->glyphs[0]);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[1], "A stroke graphic component is required to display the glyph.");
-  engine::Debug::SetSink(previous);
+  EXPECT_EQ(errors[1], "glyphs: A stroke graphic component is required to display the glyph.");
+  engine::Log::SetSink(previous);
 
   StrokeGraphic* g = Graphic("Display");
   auto* display = g->gameObject()->AddComponent<GlyphDisplay>();

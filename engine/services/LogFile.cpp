@@ -1,13 +1,12 @@
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/services/detail/DataPath.h"
+#include "engine/services/detail/Timestamp.h"
 
 namespace engine {
 namespace {
@@ -20,27 +19,13 @@ struct LogState {
   bool toFile = true;
   std::FILE* file = nullptr;
   bool openFailed = false;  // reported once until the file is closed or re-enabled
-  std::vector<std::pair<int, Log::Listener>> listeners;
+  std::vector<std::pair<int, LogFile::Listener>> listeners;
   int nextKey = 1;
 };
 
 LogState& State() {
   static LogState* state = new LogState;  // never destroyed: logging stays valid during exit
   return *state;
-}
-
-std::string Timestamp() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t seconds = system_clock::to_time_t(now);
-  auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
-  char buf[96];  // room for any int the compiler imagines in tm
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                static_cast<int>(millis));
-  return buf;
 }
 
 void CloseLocked(LogState& s) {
@@ -69,21 +54,8 @@ void OpenLocked(LogState& s) {
 
 }  // namespace
 
-const char* LogLevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "info";
-}
-
-void Log::Write(LogLevel level, std::string_view message) {
+void LogFile::Write(LogLevel level, const std::string& text) {
   LogState& s = State();
-  std::string text(message);
   std::vector<Listener> listeners;
   {
     std::lock_guard lock(s.mutex);
@@ -93,7 +65,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.toFile) {
       OpenLocked(s);
       if (s.file) {
-        std::fprintf(s.file, "%s [%s] %s\n", Timestamp().c_str(), LogLevelName(level),
+        std::fprintf(s.file, "%s [%s] %s\n", detail::Timestamp(detail::Clock::Local).c_str(),
+                     LogLevelName(level),
                      text.c_str());
         // Flushed per line: the log is most wanted after a crash.
         std::fflush(s.file);
@@ -105,17 +78,17 @@ void Log::Write(LogLevel level, std::string_view message) {
   for (auto& listener : listeners) listener(level, text);
 }
 
-void Log::SetStderrEnabled(bool enabled) {
+void LogFile::SetStderrEnabled(bool enabled) {
   std::lock_guard lock(State().mutex);
   State().toStderr = enabled;
 }
 
-bool Log::stderrEnabled() {
+bool LogFile::stderrEnabled() {
   std::lock_guard lock(State().mutex);
   return State().toStderr;
 }
 
-void Log::SetFileEnabled(bool enabled) {
+void LogFile::SetFileEnabled(bool enabled) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.toFile = enabled;
@@ -123,12 +96,12 @@ void Log::SetFileEnabled(bool enabled) {
   s.openFailed = false;
 }
 
-bool Log::fileEnabled() {
+bool LogFile::fileEnabled() {
   std::lock_guard lock(State().mutex);
   return State().toFile;
 }
 
-int Log::AddListener(Listener listener) {
+int LogFile::AddListener(Listener listener) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int key = s.nextKey++;
@@ -136,17 +109,15 @@ int Log::AddListener(Listener listener) {
   return key;
 }
 
-void Log::RemoveListener(int key) {
+void LogFile::RemoveListener(int key) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   std::erase_if(s.listeners, [key](const auto& entry) { return entry.first == key; });
 }
 
-void Log::InstallAsDebugSink() {
-  Debug::SetSink([](LogLevel level, const std::string& message) { Log::Write(level, message); });
-}
+void LogFile::Install() { Log::SetSink(&LogFile::Write); }
 
-void Log::CloseFile() {
+void LogFile::CloseFile() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   CloseLocked(s);

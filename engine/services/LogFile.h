@@ -1,28 +1,23 @@
 #pragma once
-// The engine log: every line goes to stderr and to "glyphroll.log" in the persistent data
-// directory. Debug::Log and friends forward here once InstallAsDebugSink has run. Safe to call
-// from any thread.
-// Depends on: engine/core Debug (LogLevel, the sink slot), Application (the data directory).
+// The log file: once installed, every line of engine::Log goes to stderr and to "glyphroll.log"
+// in the persistent data directory, and to the listeners. Safe to call from any thread.
+// Depends on: engine/core Log (the sink slot), Application (the data directory).
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
-// "info", "warning" or "error".
-const char* LogLevelName(LogLevel level);
-
-class Log {
+class LogFile {
  public:
-  using Listener = std::function<void(LogLevel, const std::string&)>;
+  using Listener = std::function<void(LogLevel, const std::string& line)>;
 
+  // Routes engine::Log here.
+  static void Install();
   // Writes one line. Never throws; a log file that cannot be opened is reported once on stderr.
-  static void Write(LogLevel level, std::string_view message);
-  static void Info(std::string_view message) { Write(LogLevel::Info, message); }
-  static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-  static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  static void Write(LogLevel level, const std::string& line);
 
   // Tests silence stderr so expected warnings do not clutter their output.
   static void SetStderrEnabled(bool enabled);
@@ -36,9 +31,6 @@ class Log {
   // RemoveListener. Listeners must not log themselves.
   static int AddListener(Listener listener);
   static void RemoveListener(int key);
-
-  // Routes Debug::Log, LogWarning and LogError here.
-  static void InstallAsDebugSink();
 
   // Closes the file; the next line reopens it under the current data directory.
   static void CloseFile();
