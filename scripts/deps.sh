@@ -7,6 +7,7 @@ GLYPHROLL_PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   nlohmann-json3-dev libstb-dev fonts-dejavu-core libtbb-dev libbullet-dev
   libtinyobjloader-dev
+  python3
 )
 
 # The browser build and its tests (./run --web, the browser tests of ./test): emscripten with

@@ -9,7 +9,9 @@ import json
 import math
 import os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "glyphs")
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ASSETS = os.environ.get("GLYPHROLL_CONTENT_DIR") or os.path.join(os.path.dirname(__file__), "..", "assets")
+OUT = os.path.join(ASSETS, "glyphs")
 
 
 def smooth(points, per_segment=6):

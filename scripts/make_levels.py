@@ -25,7 +25,9 @@ import math
 import os
 import random
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "assets"))
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ROOT = os.path.normpath(os.environ.get("GLYPHROLL_CONTENT_DIR") or
+                        os.path.join(os.path.dirname(__file__), "..", "assets"))
 
 # Camera framing: where the 3D play area sits on a portrait screen (fractions from the bottom).
 # The drawing panel takes the bottom third, the level bar the top tenth. The game frames the

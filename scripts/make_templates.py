@@ -13,7 +13,10 @@ Run from anywhere: python3 scripts/make_templates.py
 import math
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "meshes")
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ASSETS = os.environ.get("GLYPHROLL_CONTENT_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+OUT = os.path.join(ASSETS, "meshes")
 
 
 class Obj:

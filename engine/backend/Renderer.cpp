@@ -23,7 +23,8 @@ namespace engine {
 
 namespace {
 
-// [SECTION] Shaders
+// ---------------------------------------------------------------------------------------------
+// Shaders
 
 const char* kMeshVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -107,7 +108,8 @@ void main() {
 
 constexpr int kStreamFloats = 9;  // position 3, colour 4, uv 2
 
-// [SECTION] Helpers
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 struct Plane {
   Vector3 n;
@@ -152,7 +154,8 @@ int FogModeUniform() {
 
 }  // namespace
 
-// [SECTION] Set-up
+// ---------------------------------------------------------------------------------------------
+// Set-up
 
 struct Renderer::DrawItem {
   const Mesh* mesh;
@@ -214,7 +217,8 @@ void Renderer::DetachFromRuntime() {
   attached_ = false;
 }
 
-// [SECTION] Frame
+// ---------------------------------------------------------------------------------------------
+// Frame
 
 void Renderer::Render(GraphicsContext& context) {
   context.MakeCurrent();

@@ -37,7 +37,8 @@ class Behaviour : public Component {
   int runningCoroutines() const { return static_cast<int>(routines_.size()); }
 
   // Listens to `event` until this behaviour is disabled or destroyed; call it from OnEnable.
-  //   void OnEnable() override { Subscribe(GlyphDestroyer::OnGlyphRecognized, &MoveBalls::Handle);
+  //   void OnEnable() override {
+  //     Subscribe(GlyphDestroyer::OnGlyphRecognized, &MoveBalls::Handle);
   //   }
   template <class T, class... Args>
   void Subscribe(Event<Args...>& event, void (T::*handler)(Args...)) {

@@ -12,8 +12,8 @@
 //     "clips": [ { "name": "Cast", "length": 0.6,
 //                  "curves": [ { "path": "Body/ArmR",              // "" = the animator's object
 //                                "keys": [ { "t": 0, "rotation": [0, 0, 0] },
-//                                         { "t": 0.3, "rotation": [-80, 0, 0], "position": [0, 1,
-//                                         0] } ] } ] } ] }
+//                                         { "t": 0.3, "rotation": [-80, 0, 0],
+//                                           "position": [0, 1, 0] } ] } ] } ] }
 // Keys hold any of "position", "rotation" (Euler degrees) and "scale" (local values); each
 // channel is interpolated linearly between the keys that carry it.
 #include <map>

@@ -5,7 +5,7 @@
 // ...) that the program calls at start-up, so no registration depends on static initialisers.
 //
 //   ComponentRegistry::Register<MoveBalls>("MoveBalls");
-//   ComponentRegistry::RegisterMethod<WinUI>("NextLevel", &WinUI::NextLevel);
+//   ComponentRegistry::RegisterMethod<WinUI>("NextButtonPressed", &WinUI::NextButtonPressed);
 //
 // Depends on: engine/core, JsonReader, JsonWriter, FieldList, EventWiring.
 #include <any>

@@ -1,7 +1,7 @@
 #pragma once
 // Events wired in data files: an engine::Event field persisted as a list of (target, method)
-// entries, e.g. a button's click event calling WinUI.NextLevel. Methods are registered by name
-// (ComponentRegistry::RegisterMethod). A wired listener holds a handle to its target and skips the
+// entries, e.g. a button's click event calling WinUI.NextButtonPressed. Methods are registered by
+// name (ComponentRegistry::RegisterMethod). A wired listener holds a handle to its target and skips the
 // call once the target is destroyed; it is added with the target as its key, so
 // `event.Remove(target)` removes it.
 // Depends on: engine/core (Object, Event).

@@ -7,18 +7,21 @@
 //   Vector2/3/4                                  [x, y], [x, y, z], [x, y, z, w]
 //   Quaternion                                   Euler degrees [x, y, z] (or [x, y, z, w])
 //   Color                                        [r, g, b] / [r, g, b, a] or "#RRGGBB" /
-//   "#RRGGBBAA" Rect                                         [x, y, width, height] std::vector<T>,
-//   std::array<T, N>             [...]; std::optional<T>: null or the value records with Reflect
-//   {...fields}; std::shared_ptr / unique_ptr to a
+//                                                "#RRGGBBAA"
+//   Rect                                         [x, y, width, height]
+//   std::vector<T>, std::array<T, N>             [...]; std::optional<T>: null or the value
+//   records with Reflect                         {...fields}; std::shared_ptr / unique_ptr to a
 //                                                record: null or {...} (stored by value)
 //   Ref<GameObject | Transform | component>      {"ref": id} or {"ref": id, "component": "Type"}
 //                                                (+ "index": n for the n-th of that type)
 //   std::shared_ptr<Asset>, Ref<Asset>           {"asset": "glyphsets/Level1.json"}
-//   Prefab                                       {"prefab": "prefabs/GlyphBall.json"} or {"ref":
-//   id} Event<Args...>                               [{"target": {"ref": 12, "component": "WinUI"},
-//                                                  "method": "NextLevel"}, ...]; an entry may add
-//                                                "argument": a bool, number or string passed to a
-//                                                one-parameter method instead of the event's
+//   Prefab                                       {"prefab": "prefabs/GlyphBall.json"} or
+//                                                {"ref": id}
+//   Event<Args...>                               [{"target": {"ref": 12, "component": "WinUI"},
+//                                                  "method": "NextButtonPressed"}, ...]; an
+//                                                entry may add "argument": a bool, number or
+//                                                string passed to a one-parameter method
+//                                                instead of the event's
 // A missing key keeps the field's value; a key no field asks for is an error. References may point
 // forward: they are resolved once every object of the file exists.
 // Depends on: engine/core, Json, Reflection, AssetRegistry, Prefab, EventWiring.

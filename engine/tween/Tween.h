@@ -1,10 +1,12 @@
 #pragma once
 // Tweens: values animated over time, advanced once per frame after LateUpdate.
 //
-//   Tween::Fade(image, 0.0f, 0.1f).SetUpdate(true).SetId(panel).OnComplete([=] {
-//   panel->SetActive(false); }); Tween::Kill(panel);                       // cancels without
-//   calling the completion callback Sequence::Create().Append(Tween::Scale(arrow, 0.6f,
-//   0.5f)).Append(Tween::Scale(arrow, 0.5f, 0.5f))
+//   Tween::Fade(image, 0.0f, 0.1f).SetUpdate(true).SetId(panel)
+//       .OnComplete([=] { panel->SetActive(false); });
+//   Tween::Kill(panel);  // cancels without calling the completion callback
+//   Sequence::Create()
+//       .Append(Tween::Scale(arrow, 0.6f, 0.5f))
+//       .Append(Tween::Scale(arrow, 0.5f, 0.5f))
 //       .SetLoops(-1);
 //
 // A tween starts playing when it is made; it captures its start value the first time it plays

@@ -9,10 +9,11 @@
 // in step. A UI object whose parent has no RectTransform lays out against an empty rectangle
 // at the parent's origin: its anchoredPosition is its local position and its size is sizeDelta.
 //
-//   anchor reference = parent.rect.min + parent.rect.size * (anchorMin + (anchorMax - anchorMin) *
-//   pivot) local position   = anchor reference + anchoredPosition size             =
-//   parent.rect.size * (anchorMax - anchorMin) + sizeDelta rect             = (-pivot * size, size)
-//   (local, relative to the pivot)
+//   anchor reference = parent.rect.min
+//                      + parent.rect.size * (anchorMin + (anchorMax - anchorMin) * pivot)
+//   local position   = anchor reference + anchoredPosition
+//   size             = parent.rect.size * (anchorMax - anchorMin) + sizeDelta
+//   rect             = (-pivot * size, size)      (local, relative to the pivot)
 //
 // Depends on engine/core (Component, Transform).
 #include <string>
