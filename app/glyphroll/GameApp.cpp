@@ -163,7 +163,7 @@ int GameApp::RunBrowser() {
   auto canvas = engine::WebCanvasContext::Create("#canvas", &error);
   auto gfx = canvas ? MakeGraphics(&error) : nullptr;
   if (!gfx) {
-    engine::Log::Error("glyphroll: " + error);
+    engine::Log::Error("glyphroll", error);
     Shutdown();
     return 1;
   }

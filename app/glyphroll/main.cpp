@@ -9,12 +9,12 @@
 #include <emscripten/em_asm.h>
 
 #include "engine/backend/WebStorage.h"
-#include "engine/services/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 // The page shows why the game did not start instead of an empty canvas.
 void ShowOnPage(const std::string& message) {
-  engine::Log::Error("glyphroll: " + message);
+  engine::Log::Error("glyphroll", message);
   EM_ASM(
       {
         if (Module.showError) Module.showError(UTF8ToString($0));
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) options.dataDir = "/data";
   engine::Log::SetFileEnabled(false);
   engine::WebStorage::Mount(options.dataDir, [options](const std::string& error) {
-    if (!error.empty()) engine::Log::Warning(error);
+    if (!error.empty()) engine::Log::Warning("glyphroll", error);
     auto* app = new GameApp(options);  // lives as long as the page
     if (std::string err = app->Start(); !err.empty()) {
       ShowOnPage(err);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AssetPaths.h"
-#include "engine/core/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/AssetRegistry.h"
 #include "engine/scene/SceneFile.h"
@@ -170,14 +170,14 @@ TEST_F(DeformedMeshes, WithoutTheKernelTheMainThreadBends) {
   engine::AssetRegistry::UnloadAll();
   engine::AssetPaths::SetRoot(GLYPHROLL_TEST_DATA_DIR);  // no resources/ComputeShader.comp there
   std::vector<std::string> lines;
-  auto previous = engine::Debug::SetSink(
+  auto previous = engine::Log::SetSink(
       [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
   SetBranch(0, {{0, 0, 0}, {0, 0, 10}});
   Deformer();
-  engine::Debug::SetSink(previous);
+  engine::Log::SetSink(previous);
   engine::AssetPaths::SetRoot(assets);
   EXPECT_EQ(Deformer().ComputeShader, nullptr);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Null compute shader"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "spline mesh: Null compute shader"), lines.end());
   EXPECT_EQ(Deformer()._Processing, Tarnwick::Processing::CPUSingleThreaded);
 
   // Asked for the GPU anyway, it still bends, on the main thread from then on.

@@ -5,8 +5,9 @@ set -euo pipefail
 repo=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# make_levels.py patches the bootstrap scene rather than writing it whole.
-mkdir -p "$out/scenes"
+# The folders of assets/, empty (scripts may expect theirs); make_levels.py patches the bootstrap
+# scene rather than writing it whole.
+(cd "$repo/assets" && find . -type d -exec mkdir -p "$out/{}" \;)
 cp "$repo/assets/scenes/Bootstrap.json" "$out/scenes/"
 for script in "$repo"/scripts/make_*.py; do
   GLYPHROLL_CONTENT_DIR="$out" python3 "$script" >/dev/null || { echo "$script failed"; exit 1; }
