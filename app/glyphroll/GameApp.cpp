@@ -14,6 +14,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include "engine/backend/DynamicResolution.h"
 #include "engine/backend/WebCanvasContext.h"
 #include "engine/backend/WebInput.h"
 #include "engine/backend/WebStorage.h"
@@ -131,6 +132,7 @@ struct BrowserLoop {
   std::unique_ptr<engine::WebCanvasContext> canvas;
   std::unique_ptr<engine::WebInput> input;
   std::unique_ptr<Graphics> gfx;
+  engine::DynamicResolution resolution;
   double lastMs = 0;
   bool levelShown = false;
 };
@@ -148,8 +150,15 @@ void BrowserFrame(void* arg) {
   // A tab in the background gets no frames: coming back must not fling the balls along.
   const float dt =
       std::clamp(static_cast<float>((now - loop->lastMs) / 1000.0), 1.0f / 1000.0f, 0.1f);
+  // A device too slow for every pixel of its screen draws fewer (the browser scales them up).
+  if (loop->resolution.AddFrame((now - loop->lastMs) / 1000.0)) {
+    loop->canvas->SetResolutionScale(loop->resolution.scale());
+    loop->canvas->RefreshSize();
+  }
   loop->lastMs = now;
   rt.Step(dt);
+  // For the page: what one frame costs the game itself (logic and GL calls), milliseconds.
+  EM_ASM({ Module["stepMs"] = performance.now() - $0; }, now);
   if (!loop->levelShown && FullyLoaded(static_cast<int>(engine::Time::frameCount()))) {
     loop->levelShown = true;
     // For the page: when the first frame of the level (the loading screen gone) was drawn.

@@ -60,12 +60,13 @@ void WebCanvasContext::MakeCurrent() { emscripten_webgl_make_context_current(con
 bool WebCanvasContext::RefreshSize() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(selector_.c_str(), &w, &h);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double device = emscripten_get_device_pixel_ratio();
+  ratio_ = (device > 0 ? device : 1) * scale_;
   cssW_ = w > 1 ? w : 1;
   cssH_ = h > 1 ? h : 1;
   CanvasOffset(selector_.c_str(), &cssLeft_, &cssTop_);
-  const int pw = std::max(1, static_cast<int>(std::lround(cssW_ * (ratio > 0 ? ratio : 1))));
-  const int ph = std::max(1, static_cast<int>(std::lround(cssH_ * (ratio > 0 ? ratio : 1))));
+  const int pw = std::max(1, static_cast<int>(std::lround(cssW_ * ratio_)));
+  const int ph = std::max(1, static_cast<int>(std::lround(cssH_ * ratio_)));
   if (pw == width_ && ph == height_) return false;
   emscripten_set_canvas_element_size(selector_.c_str(), pw, ph);
   width_ = pw;

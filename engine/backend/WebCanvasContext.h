@@ -1,8 +1,9 @@
 #pragma once
 // The page's canvas with a WebGL 2 context (emscripten's html5 API; browser build only). The
 // drawing buffer follows the canvas's CSS size times the device pixel ratio, so a phone's
-// screen is drawn at its full resolution. The browser shows a frame when the frame callback
-// returns; Present has nothing to do.
+// screen is drawn at its full resolution, or times a share of it when the device cannot fill
+// that many pixels in time (SetResolutionScale). The browser shows a frame when the frame
+// callback returns; Present has nothing to do.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ class WebCanvasContext : public GraphicsContext {
   // Reads the canvas's CSS size, place and the pixel ratio again and resizes the drawing
   // buffer to match. Returns true when the buffer's size changed.
   bool RefreshSize();
+  // Draws at `scale` (0 to 1) of the device pixel ratio from the next RefreshSize on.
+  void SetResolutionScale(double scale) { scale_ = scale > 0 && scale <= 1 ? scale : 1; }
+  // Drawing-buffer pixels per CSS pixel, as last refreshed.
+  double pixelRatio() const { return ratio_; }
   // CSS pixels of the canvas and its top-left corner in the page's viewport.
   double cssWidth() const { return cssW_; }
   double cssHeight() const { return cssH_; }
@@ -40,6 +45,7 @@ class WebCanvasContext : public GraphicsContext {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   int width_ = 1, height_ = 1;
   double cssW_ = 1, cssH_ = 1, cssLeft_ = 0, cssTop_ = 0;
+  double scale_ = 1, ratio_ = 1;
 };
 
 }  // namespace engine

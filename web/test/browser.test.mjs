@@ -23,6 +23,14 @@ after(async () => {
   await site?.close();
 });
 
+// Drawing-buffer pixels per CSS pixel across and down.
+function pixelRatio(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { x: c.width / c.clientWidth, y: c.height / c.clientHeight };
+  });
+}
+
 // A fresh phone (its own IndexedDB) with the page's console errors collected.
 async function openPhone(query = '') {
   const context = await browser.newContext(phoneContext);
@@ -44,9 +52,11 @@ test('the page loads without a console error and the first level draws on WebGL 
   const gl = await page.evaluate(() => ({
     version: GL.currentContext && GL.currentContext.version,
     webgl2: GLctx instanceof WebGL2RenderingContext,
-    canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
   }));
-  assert.deepEqual(gl, { version: 2, webgl2: true, canvas: [phone.width * 3, phone.height * 3] });
+  assert.deepEqual(gl, { version: 2, webgl2: true });
+  // The whole screen at the device's pixel ratio, or at a share of it on a slow device.
+  const ratio = await pixelRatio(page);
+  assert.ok(ratio.x > 0.85 && ratio.x <= 3 && Math.abs(ratio.x - ratio.y) < 0.01, JSON.stringify(ratio));
   await page.waitForTimeout(500);
   const png = await page.screenshot({ path: path.join(shotsDir, 'phone-portrait.png') });
   const spread = await colourSpread(page, png);
@@ -87,15 +97,18 @@ test('after a win the next level opens, also after a reload and in a new tab', a
 test('turning the phone to landscape lays the game out again', async () => {
   const { context, page, errors } = await openPhone();
   const portrait = await waitForLevel(page);
+  const portraitRatio = await pixelRatio(page);
   await page.setViewportSize({ width: phone.height, height: phone.width });
-  await page.waitForFunction(([w, h]) => {
+  await page.waitForFunction(() => {
     const c = document.getElementById('canvas');
     const s = window.glyphroll.state();
-    return c.width === w && c.height === h && s.panel && s.panel.x + s.panel.w <= w &&
-      s.panel.y + s.panel.h <= h;
-  }, [phone.height * 3, phone.width * 3], { timeout: 5000 });
+    return c.width > c.height && Math.abs(c.width / c.clientWidth - c.height / c.clientHeight) < 0.01 &&
+      s.panel && s.panel.x + s.panel.w <= c.width && s.panel.y + s.panel.h <= c.height;
+  }, null, { timeout: 5000 });
   const landscape = await state(page);
-  assert.notDeepEqual(landscape.panel, portrait.panel, 'the drawing panel moved');
+  const share = (s, r) => ({ x: s.panel.x / r.x, y: s.panel.y / r.y, w: s.panel.w / r.x });
+  assert.notDeepEqual(share(landscape, await pixelRatio(page)), share(portrait, portraitRatio),
+    'the drawing panel moved');
   for (const v of [landscape.panel.x, landscape.panel.y]) assert.ok(v >= 0);
   await page.waitForTimeout(300);
   const png = await page.screenshot({ path: path.join(shotsDir, 'phone-landscape.png') });

@@ -24,10 +24,15 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
-// Serves siteDir on 127.0.0.1 at a free port. Resolves to { url, close }.
-export function serveSite() {
+// Serves siteDir on 127.0.0.1 at a free port, and `pages` ({ '/name.html': html }) beside it.
+// Resolves to { url, close }.
+export function serveSite(pages = {}) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (pages[name]) {
+      res.writeHead(200, { 'Content-Type': types['.html'] }).end(pages[name]);
+      return;
+    }
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
