@@ -3,9 +3,22 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+// CPU time of the whole process (every thread, a software GL driver's too), seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& o,
                                                            std::string* error) {
@@ -46,6 +59,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
   ctx->maxFps_ = o.maxFps;
   ctx->RefreshSize();
   ctx->lastPresent_ = SDL_GetPerformanceCounter();
+  ctx->lastCpu_ = ProcessCpuSeconds();
   return ctx;
 }
 
@@ -116,13 +130,17 @@ bool SdlWindowContext::PumpEvents() {
 
 void SdlWindowContext::Present() {
   SDL_GL_SwapWindow(window_);
+  const double cpu = ProcessCpuSeconds();
   if (maxFps_ > 0.0f) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frame = 1.0 / static_cast<double>(maxFps_);
+    // A frame lasts at least 1 / maxFps, and at least as long as the CPU time it took: a
+    // software renderer drawing on many threads then still averages one core at most.
+    const double frame = std::max(1.0 / static_cast<double>(maxFps_), cpu - lastCpu_);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / freq;
-    if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+    if (elapsed < frame) SDL_Delay(static_cast<Uint32>(std::ceil((frame - elapsed) * 1000.0)));
   }
   lastPresent_ = SDL_GetPerformanceCounter();
+  lastCpu_ = cpu;
 }
 
 }  // namespace engine

@@ -38,8 +38,10 @@ class SdlWindowContext : public GraphicsContext {
   int width() const override { return drawableW_; }
   int height() const override { return drawableH_; }
   unsigned framebuffer() const override { return 0; }
-  // Swaps, then waits out the rest of the frame (1 / maxFps) when the swap returned early: vsync
-  // off, refused, or accepted by a driver that does not wait (offscreen, some virtual displays).
+  // Swaps, then waits out the rest of the frame when the swap returned early (vsync off, refused,
+  // or accepted by a driver that does not wait: offscreen, some virtual displays). A frame lasts
+  // at least 1 / maxFps and at least the process CPU time it took, so the game averages one core
+  // at most even on a software renderer.
   void Present() override;
 
   // Reads all pending events into Input (call once per frame, before the frame's logic).
@@ -61,6 +63,7 @@ class SdlWindowContext : public GraphicsContext {
   bool vsyncActive_ = false;
   float maxFps_ = 60.0f;
   unsigned long long lastPresent_ = 0;
+  double lastCpu_ = 0;  // process CPU seconds at the last present
   SdlInput input_;
   bool attached_ = false;
 };

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <thread>
 
 #include "engine/backend/SdlWindowContext.h"
 
@@ -79,6 +81,37 @@ TEST(SdlWindowContext, PresentPacesFramesWhenTheSwapDoesNotWait) {
     EXPECT_GE(took.count(), 5 / 50.0 - 0.01)
         << "vsync " << vsync << ": 5 frames at most 50 a second";
   }
+}
+
+TEST(SdlWindowContext, AFrameLastsAtLeastTheCpuTimeItTook) {
+  // A software renderer draws on many threads; paced by CPU time the game stays within one core.
+  ScopedEnv asked("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  auto window =
+      engine::SdlWindowContext::Create({"test", 64, 48, false, true, false, 1000.0f}, &error);
+  ASSERT_TRUE(window) << error;
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  auto spin = [] {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
+  window->Present();
+  const double cpuStart = cpu();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i) {
+    std::thread a(spin), b(spin), c(spin);  // three cores busy for 15 ms
+    a.join();
+    b.join();
+    c.join();
+    window->Present();
+  }
+  std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(wall.count(), (cpu() - cpuStart) * 0.95) << "more than one core on average";
 }
 
 }  // namespace
