@@ -4,6 +4,10 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GLYPHROLL_BEND_AVX2 1
+#endif
 
 namespace Tarnwick {
 
@@ -115,12 +119,112 @@ void BendBlock(const InputIjob* in, engine::Vector3* out, int count, const Segme
   for (int l = 0; l < count; ++l) out[l] = {x[l], y[l], z[l]};
 }
 
+#if defined(GLYPHROLL_BEND_AVX2)
+// Row `at` of eight frames, turned into four vectors of one field each.
+__attribute__((target("avx2,fma"))) inline void Rows8(const float* const* f, int at, __m256& a,
+                                                      __m256& b, __m256& c, __m256& d) {
+  const __m256 r0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(f[0] + at)),
+                                         _mm_load_ps(f[4] + at), 1);
+  const __m256 r1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(f[1] + at)),
+                                         _mm_load_ps(f[5] + at), 1);
+  const __m256 r2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(f[2] + at)),
+                                         _mm_load_ps(f[6] + at), 1);
+  const __m256 r3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(f[3] + at)),
+                                         _mm_load_ps(f[7] + at), 1);
+  const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpacklo_ps(r2, r3);
+  const __m256 t2 = _mm256_unpackhi_ps(r0, r1), t3 = _mm256_unpackhi_ps(r2, r3);
+  a = _mm256_shuffle_ps(t0, t1, 0x44);
+  b = _mm256_shuffle_ps(t0, t1, 0xEE);
+  c = _mm256_shuffle_ps(t2, t3, 0x44);
+  d = _mm256_shuffle_ps(t2, t3, 0xEE);
+}
+
+// Eight vertices at once, for processors with AVX2 and FMA (checked at run time): the same steps
+// as BendBlock, fused multiply-adds included, so every call on one machine gives the same bits.
+__attribute__((target("avx2,fma"))) void BendBlock8(const InputIjob* in, engine::Vector3* out,
+                                                    int count, const SegmentSearch& search,
+                                                    const SegmentFrame* frames, float length,
+                                                    MeshTrim trim) {
+  alignas(32) float x[8], y[8], z[8];
+  const float* f[8];
+  for (int l = 0; l < 8; ++l) {
+    const engine::Vector3 v = in[l < count ? l : count - 1].vertex;
+    x[l] = v.x, y[l] = v.y, z[l] = v.z;
+    f[l] = &frames[search.Find(v.z)].distance;
+  }
+  __m256 d0, pu, sx, sy, sz, tx, ty, tz, qx, qy, qz, qw, ux, uy, uz, uw;
+  Rows8(f, 0, d0, pu, sx, sy);
+  Rows8(f, 4, sz, tx, ty, tz);
+  Rows8(f, 8, qx, qy, qz, qw);
+  Rows8(f, 12, ux, uy, uz, uw);
+  const __m256 scale = _mm256_setr_ps(f[0][16], f[1][16], f[2][16], f[3][16], f[4][16], f[5][16],
+                                      f[6][16], f[7][16]);
+  const __m256 X = _mm256_load_ps(x), Y = _mm256_load_ps(y), Z = _mm256_load_ps(z);
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), L = _mm256_set1_ps(length);
+
+  __m256 e = zero;
+  if (trim == MeshTrim::None || trim == MeshTrim::Left)
+    e = _mm256_and_ps(_mm256_cmp_ps(Z, zero, _CMP_LT_OQ), Z);
+  if (trim == MeshTrim::None || trim == MeshTrim::Right)
+    e = _mm256_or_ps(e, _mm256_and_ps(_mm256_cmp_ps(Z, L, _CMP_GT_OQ), _mm256_sub_ps(Z, L)));
+
+  const __m256 t = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(_mm256_sub_ps(Z, d0), pu), zero), one);
+  const __m256 px = _mm256_fmadd_ps(tx, t, sx), py = _mm256_fmadd_ps(ty, t, sy),
+               pz = _mm256_fmadd_ps(tz, t, sz);
+  qx = _mm256_fmadd_ps(ux, t, qx);
+  qy = _mm256_fmadd_ps(uy, t, qy);
+  qz = _mm256_fmadd_ps(uz, t, qz);
+  qw = _mm256_fmadd_ps(uw, t, qw);
+  const __m256 m2 = _mm256_fmadd_ps(
+      qw, qw, _mm256_fmadd_ps(qz, qz, _mm256_fmadd_ps(qy, qy, _mm256_mul_ps(qx, qx))));
+  const __m256 est = _mm256_rsqrt_ps(m2);
+  const __m256 inv =
+      _mm256_mul_ps(est, _mm256_fnmadd_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), m2),
+                                          _mm256_mul_ps(est, est), _mm256_set1_ps(1.5f)));
+  const __m256 some = _mm256_cmp_ps(m2, zero, _CMP_GT_OQ);
+  qx = _mm256_and_ps(some, _mm256_mul_ps(qx, inv));
+  qy = _mm256_and_ps(some, _mm256_mul_ps(qy, inv));
+  qz = _mm256_and_ps(some, _mm256_mul_ps(qz, inv));
+  qw = _mm256_or_ps(_mm256_and_ps(some, _mm256_mul_ps(qw, inv)), _mm256_andnot_ps(some, one));
+
+  const __m256 vx = _mm256_mul_ps(X, scale), vy = _mm256_mul_ps(Y, scale),
+               vz = _mm256_mul_ps(e, scale);
+  const __m256 two = _mm256_set1_ps(2.0f);
+  const __m256 cx = _mm256_mul_ps(_mm256_fmsub_ps(qy, vz, _mm256_mul_ps(qz, vy)), two);
+  const __m256 cy = _mm256_mul_ps(_mm256_fmsub_ps(qz, vx, _mm256_mul_ps(qx, vz)), two);
+  const __m256 cz = _mm256_mul_ps(_mm256_fmsub_ps(qx, vy, _mm256_mul_ps(qy, vx)), two);
+  const __m256 rx =
+      _mm256_add_ps(_mm256_fmadd_ps(cx, qw, vx), _mm256_fmsub_ps(qy, cz, _mm256_mul_ps(qz, cy)));
+  const __m256 ry =
+      _mm256_add_ps(_mm256_fmadd_ps(cy, qw, vy), _mm256_fmsub_ps(qz, cx, _mm256_mul_ps(qx, cz)));
+  const __m256 rz =
+      _mm256_add_ps(_mm256_fmadd_ps(cz, qw, vz), _mm256_fmsub_ps(qx, cy, _mm256_mul_ps(qy, cx)));
+  _mm256_store_ps(x, _mm256_add_ps(px, rx));
+  _mm256_store_ps(y, _mm256_add_ps(py, ry));
+  _mm256_store_ps(z, _mm256_add_ps(pz, rz));
+  for (int l = 0; l < count; ++l) out[l] = {x[l], y[l], z[l]};
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+#endif
+
 }  // namespace
 #endif
 
 void MeshDeformationJob::ExecuteRange(int begin, int end) const {
   if (frames_.empty()) return;
   const MeshTrim trim = static_cast<MeshTrim>(meshTrim);
+#if defined(GLYPHROLL_BEND_AVX2)
+  if (HasAvx2()) {
+    for (int i = begin; i < end; i += 8)
+      BendBlock8(inputs.data() + i, outputVertices.data() + i, std::min(8, end - i), search_,
+                 frames_.data(), length_, trim);
+    return;
+  }
+#endif
 #if defined(__SSE__)
   for (int i = begin; i < end; i += 4)
     BendBlock(inputs.data() + i, outputVertices.data() + i, std::min(4, end - i), search_,
