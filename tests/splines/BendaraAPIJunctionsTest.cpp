@@ -217,6 +217,23 @@ TEST_F(Junctions, CleanEmptyDeletesShortBranchesAndSelectsTheLastLeft) {
   EXPECT_EQ(deleted.size(), 2u) << "unknown key";
 }
 
+TEST_F(Junctions, BranchDeletedHandlersStillSeeTheBranchTheyHeld) {
+  // A listener that kept the branch lets go of it in its handler; under ASan a branch freed
+  // before the event makes that a heap-use-after-free.
+  AddBranch(0, {MakeNode({0, 0, 0}), MakeNode({5, 0, 0})});
+  const Tarnwick::Branch* held = &BranchAt(0);
+  std::size_t nodesSeen = 0;
+  int key = 0;
+  API::Branch_Deleted.Add(&key, [&](int k) {
+    EXPECT_FALSE(data->DictBranches.ContainsKey(k)) << "out of the map already";
+    nodesSeen = held->Nodes.size();
+    held = nullptr;
+  });
+  API::Branch_Delete(*data, 0);
+  API::Branch_Deleted.Remove(&key);
+  EXPECT_EQ(nodesSeen, 2u);
+}
+
 TEST_F(Junctions, FixConnectedBranchesRebuildsJunctionLists) {
   NodePtr j = MakeNode({10, 0, 0});
   AddBranch(0, {MakeNode({0, 0, 0}), j});
