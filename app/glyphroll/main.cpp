@@ -10,6 +10,7 @@
 
 #include "engine/backend/WebStorage.h"
 #include "engine/core/Log.h"
+#include "engine/services/LogFile.h"
 
 namespace {
 // The page shows why the game did not start instead of an empty canvas.
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   // so the first frame already knows the player's progress. The browser's console is the log
   // (a log file there would only fill IndexedDB).
   if (options.dataDir.empty()) options.dataDir = "/data";
-  engine::Log::SetFileEnabled(false);
+  engine::LogFile::SetFileEnabled(false);
   engine::WebStorage::Mount(options.dataDir, [options](const std::string& error) {
     if (!error.empty()) engine::Log::Warning("glyphroll", error);
     auto* app = new GameApp(options);  // lives as long as the page

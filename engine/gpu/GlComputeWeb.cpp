@@ -22,6 +22,8 @@ unsigned CreateBuffer(size_t) { return 0; }
 
 void DeleteBuffer(unsigned) {}
 
+bool IsBuffer(unsigned) { return false; }
+
 void Upload(unsigned, const void*, size_t) {}
 
 bool Download(unsigned, void*, size_t) { return false; }
