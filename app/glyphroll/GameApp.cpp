@@ -92,7 +92,7 @@ void GameApp::StartAtLevel(int level) {
 
 int GameApp::RunHeadless(int frames) {
   engine::Runtime& rt = engine::Runtime::Instance();
-  for (int i = 0; i < frames && !rt.quitRequested() && !engine::Application::isQuitRequested(); ++i)
+  for (int i = 0; i < frames && !rt.quitRequested(); ++i)
     rt.Step(options_.dt);
   Shutdown();
   return 0;
@@ -140,7 +140,7 @@ struct BrowserLoop {
 void BrowserFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
   engine::Runtime& rt = engine::Runtime::Instance();
-  if (rt.quitRequested() || engine::Application::isQuitRequested()) {
+  if (rt.quitRequested()) {
     emscripten_cancel_main_loop();
     loop->app->Shutdown();
     engine::WebStorage::Sync();
@@ -232,7 +232,7 @@ int GameApp::RunWindow() {
   engine::Runtime& rt = engine::Runtime::Instance();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!rt.quitRequested() && !engine::Application::isQuitRequested()) {
+  while (!rt.quitRequested()) {
     auto now = Clock::now();
     // A stall (window dragged, debugger) must not fling the balls along the track.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1.0f / 1000.0f, 0.1f);
@@ -296,6 +296,5 @@ void GameApp::Shutdown() {
   if (!started_ || shutDown_) return;
   shutDown_ = true;
   engine::Runtime::Instance().Quit();
-  engine::Application::RunQuitHooks();
   engine::SceneManager::CloseAll();
 }

@@ -1,10 +1,13 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -17,13 +20,24 @@ Runtime& Runtime::Instance() {
 }
 
 void Runtime::AddHook(Phase phase, const void* key, Hook hook) {
-  hooks_[static_cast<int>(phase)].push_back({key, std::move(hook)});
+  auto& v = hooks_[static_cast<int>(phase)];
+  for (HookEntry& e : v)
+    if (e.key == key) {
+      e.fn = std::move(hook);
+      return;
+    }
+  v.push_back({key, std::move(hook)});
 }
 
 void Runtime::RemoveHook(Phase phase, const void* key) {
   auto& v = hooks_[static_cast<int>(phase)];
   v.erase(std::remove_if(v.begin(), v.end(), [&](const HookEntry& e) { return e.key == key; }),
           v.end());
+}
+
+bool Runtime::HasHook(Phase phase, const void* key) const {
+  const auto& v = hooks_[static_cast<int>(phase)];
+  return std::any_of(v.begin(), v.end(), [&](const HookEntry& e) { return e.key == key; });
 }
 
 void Runtime::RunHooks(Phase phase) {
@@ -137,6 +151,18 @@ void Runtime::Quit() {
   quitRequested_ = true;
   for (size_t i = 0; i < behaviours_.size(); ++i)
     if (behaviours_[i] && Object::IsAlive(behaviourIds_[i])) behaviours_[i]->OnApplicationQuit();
+  // One hook at a time off the front, so a hook may add or remove others while quitting.
+  auto& hooks = hooks_[static_cast<int>(Phase::Quit)];
+  while (!hooks.empty()) {
+    Hook fn = std::move(hooks.front().fn);
+    hooks.erase(hooks.begin());
+    // A failing hook must not keep the later ones (saving progress among them) from running.
+    try {
+      if (fn) fn();
+    } catch (const std::exception& e) {
+      Log::Error("quit", std::string("a hook failed: ") + e.what());
+    }
+  }
 }
 
 void Runtime::Reset() {

@@ -16,23 +16,31 @@ class Behaviour;
 //   5. hook Render
 //   6. end-of-frame routines, hook EndOfFrame, deferred destroys, a requested scene load;
 //      input edges (pressed/released this frame) cleared
+// Quitting (Quit) is not part of a frame: OnApplicationQuit on every behaviour, then the Quit
+// hooks (saving preferences among them).
 class Runtime {
  public:
-  enum class Phase { PollInput, UIEvents, LateUpdate, Render, EndOfFrame, Count };
+  enum class Phase { PollInput, UIEvents, LateUpdate, Render, EndOfFrame, Quit, Count };
   using Hook = std::function<void()>;
 
   static Runtime& Instance();
 
   // Runs one frame of `dt` real seconds (scaled by Time::timeScale for game time).
   void Step(float dt);
-  // Hooks run in the order added; `key` identifies the hook for removal.
+  // Hooks run in the order added; `key` (any address the owner controls) identifies the hook:
+  // adding again under a key already in the phase replaces that hook in its place.
   void AddHook(Phase phase, const void* key, Hook hook);
   void RemoveHook(Phase phase, const void* key);
+  bool HasHook(Phase phase, const void* key) const;
 
-  // Application quit: OnApplicationQuit on every behaviour, then the quit hooks.
-  void Quit();
+  // The one quit flag: asked for by the window's close button or the game; the programs' loops
+  // stop once it is set.
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
+  // Quits: sets the flag, calls OnApplicationQuit on every behaviour, then runs the Quit hooks
+  // once each in the order added (one added meanwhile runs too; one that throws is logged and
+  // the others still run) and forgets them.
+  void Quit();
 
   // Registry of live behaviours in creation order (GameObject and Behaviour keep it up to date).
   void Register(Behaviour* b);

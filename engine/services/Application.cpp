@@ -1,6 +1,5 @@
 #include "engine/services/Application.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +24,7 @@ std::string g_checkedPath;  // the path last looked at, and what was found
 bool g_checkedUsable = false;
 std::string g_checkedWhy;
 
-std::mutex g_hookMutex;
-std::vector<std::pair<int, std::function<void()>>> g_quitHooks;
-int g_nextHookKey = 1;
 
-std::atomic<bool> g_quitRequested{false};
 
 std::string StripTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -117,40 +112,5 @@ void Application::SetPersistentDataPath(std::string path) {
   // The log file belongs to the data directory; reopen it there on the next line.
   LogFile::CloseFile();
 }
-
-int Application::AddQuitHook(std::function<void()> fn) {
-  std::lock_guard lock(g_hookMutex);
-  int key = g_nextHookKey++;
-  g_quitHooks.emplace_back(key, std::move(fn));
-  return key;
-}
-
-void Application::RemoveQuitHook(int key) {
-  std::lock_guard lock(g_hookMutex);
-  std::erase_if(g_quitHooks, [key](const auto& hook) { return hook.first == key; });
-}
-
-void Application::RunQuitHooks() {
-  // One hook at a time off the front, so a hook may add or remove others while quitting.
-  for (;;) {
-    std::function<void()> fn;
-    {
-      std::lock_guard lock(g_hookMutex);
-      if (g_quitHooks.empty()) return;
-      fn = std::move(g_quitHooks.front().second);
-      g_quitHooks.erase(g_quitHooks.begin());
-    }
-    // A failing hook must not keep the later ones (saving progress among them) from running.
-    try {
-      if (fn) fn();
-    } catch (const std::exception& e) {
-      Log::Error("quit", std::string("a hook failed: ") + e.what());
-    }
-  }
-}
-
-void Application::Quit() { g_quitRequested = true; }
-bool Application::isQuitRequested() { return g_quitRequested; }
-void Application::CancelQuit() { g_quitRequested = false; }
 
 }  // namespace engine

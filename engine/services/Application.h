@@ -1,7 +1,6 @@
 #pragma once
-// Process-wide application state: the persistent data directory, the quit request and the hooks
-// run when the application quits.
-#include <functional>
+// Process-wide application state: the persistent data directory. (Quitting, and the hooks run
+// then, belong to engine::Runtime.)
 #include <string>
 
 namespace engine {
@@ -19,17 +18,6 @@ class Application {
   static bool persistentDataUsable(std::string* why = nullptr);
   // Overrides the directory; an empty path goes back to the environment's choice.
   static void SetPersistentDataPath(std::string path);
-
-  // Registers fn to run at quit; returns a key for RemoveQuitHook.
-  static int AddQuitHook(std::function<void()> fn);
-  static void RemoveQuitHook(int key);
-  // Runs the hooks once each, in the order they were added, then forgets them.
-  static void RunQuitHooks();
-
-  // Asks the runtime to stop after the current frame.
-  static void Quit();
-  static bool isQuitRequested();
-  static void CancelQuit();
 };
 
 }  // namespace engine

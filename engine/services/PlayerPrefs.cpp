@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/Application.h"
 #include "engine/services/Files.h"
 
@@ -23,7 +24,7 @@ struct Store {
   std::map<std::string, Value> values;
   std::string loadedFrom;  // empty until loaded
   bool dirty = false;
-  bool quitHookAdded = false;
+  bool savingAtQuit = false;  // inside the quit hook
 };
 
 Store& S() {
@@ -120,15 +121,16 @@ Store& Loaded() {
   Store& s = S();
   std::string path = PlayerPrefs::filePath();
   if (s.loadedFrom != path) LoadFrom(path);
-  if (!s.quitHookAdded) {
-    s.quitHookAdded = true;
-    // Registered again by the next use after quitting; not from inside the hook, or quitting
-    // would never end.
-    Application::AddQuitHook([] {
+  // Saves at quit. Registered again by the next use after quitting (or after the runtime was
+  // reset); not from inside the hook, or quitting would never end.
+  static const char kQuitHook = 0;
+  Runtime& rt = Runtime::Instance();
+  if (!s.savingAtQuit && !rt.HasHook(Runtime::Phase::Quit, &kQuitHook))
+    rt.AddHook(Runtime::Phase::Quit, &kQuitHook, [] {
+      S().savingAtQuit = true;
       PlayerPrefs::Save();
-      S().quitHookAdded = false;
+      S().savingAtQuit = false;
     });
-  }
   return s;
 }
 

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Probe : public Behaviour {
   }
   void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
   void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+  void OnApplicationQuit() override { g_log.push_back(tag + ".OnApplicationQuit"); }
   std::function<void(Probe*)> onUpdate;
 };
 
@@ -213,4 +215,36 @@ TEST_F(Lifecycle, DeliverySkipsListenersDestroyedBeforeOrDuringIt) {
   ping.Invoke(2);
   EXPECT_EQ(heard, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(lambdaCalls, 1);
+}
+
+TEST_F(Lifecycle, QuitTellsBehavioursThenRunsEachQuitHookOnceInOrder) {
+  AddProbe(Create("a"), "a");
+  Runtime& rt = Runtime::Instance();
+  const char keys[5] = {};
+  rt.AddHook(Runtime::Phase::Quit, &keys[0], [] { g_log.push_back("hook 1"); });
+  rt.AddHook(Runtime::Phase::Quit, &keys[1], [] { g_log.push_back("removed"); });
+  rt.AddHook(Runtime::Phase::Quit, &keys[2], [] {
+    g_log.push_back("hook 3");
+    throw std::runtime_error("disk full");
+  });
+  rt.AddHook(Runtime::Phase::Quit, &keys[3], [&rt, &keys] {
+    g_log.push_back("hook 4");
+    rt.AddHook(Runtime::Phase::Quit, &keys[4], [] { g_log.push_back("added while quitting"); });
+  });
+  rt.AddHook(Runtime::Phase::Quit, &keys[0], [] { g_log.push_back("hook 1, replaced"); });
+  rt.RemoveHook(Runtime::Phase::Quit, &keys[1]);
+  Take();
+  std::vector<std::string> errors;
+  Log::Sink previous = Log::SetSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) errors.push_back(line);
+  });
+  EXPECT_FALSE(rt.quitRequested());
+  rt.Quit();
+  Log::SetSink(previous);
+  EXPECT_TRUE(rt.quitRequested());
+  EXPECT_EQ(Take(), (V{"a.OnApplicationQuit", "hook 1, replaced", "hook 3", "hook 4",
+                       "added while quitting"}));
+  EXPECT_EQ(errors, (V{"quit: a hook failed: disk full"}));
+  rt.Quit();
+  EXPECT_EQ(Take(), V{"a.OnApplicationQuit"}) << "the hooks are forgotten once run";
 }

@@ -73,36 +73,3 @@ TEST(Application, DataPathThatCannotBeCreatedIsReportedAndStillReturned) {
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, tmp.path + "/file/sub"));
 }
 
-TEST(Application, QuitHooksRunOnceInOrderAndSurviveAFailingHook) {
-  std::vector<int> calls;
-  int removed = 0;
-  Application::AddQuitHook([&] { calls.push_back(1); });
-  int second = Application::AddQuitHook([&] { ++removed; });
-  Application::AddQuitHook([&] {
-    calls.push_back(3);
-    throw std::runtime_error("disk full");
-  });
-  Application::AddQuitHook([&] {
-    calls.push_back(4);
-    Application::AddQuitHook([&] { calls.push_back(5); });  // added while quitting: still runs
-  });
-  Application::RemoveQuitHook(second);
-
-  TempDataDir tmp;  // the failing hook is logged
-  glyphroll_test::LogCapture log;
-  Application::RunQuitHooks();
-  EXPECT_EQ(calls, (std::vector<int>{1, 3, 4, 5}));
-  EXPECT_EQ(removed, 0);
-  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "disk full"));
-
-  Application::RunQuitHooks();
-  EXPECT_EQ(calls.size(), 4u) << "hooks are forgotten once run";
-}
-
-TEST(Application, QuitSetsAFlagTheRuntimeReads) {
-  EXPECT_FALSE(Application::isQuitRequested());
-  Application::Quit();
-  EXPECT_TRUE(Application::isQuitRequested());
-  Application::CancelQuit();
-  EXPECT_FALSE(Application::isQuitRequested());
-}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/core/Runtime.h"
 #include "tests/engine/services/TempDataDir.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +74,7 @@ TEST_F(Prefs, UnsavedChangesAreLostAndDeleteAllIsKeptOnceSaved) {
 
 TEST_F(Prefs, QuitHookSavesPendingChanges) {
   PlayerPrefs::SetInt("level", 4);
-  engine::Application::RunQuitHooks();
+  engine::Runtime::Instance().Quit();
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
 }
