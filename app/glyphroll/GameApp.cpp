@@ -8,7 +8,7 @@
 
 #include "AppControls.h"
 #include "AutoplayBot.h"
-#include "EngineTypes.h"
+#include "GameTypes.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/UiRenderer.h"
 #ifdef __EMSCRIPTEN__

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngineTypes.h"
+#include "GameTypes.h"
 #include "FollowCommand.h"
 #include "MeshCommand.h"
 #include "app/common/InputFile.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "EngineTypes.h"
+#include "GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/gpu/ComputeDevice.h"
 #include "engine/jobs/JobSystem.h"

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "EngineTypes.h"
+#include "GameTypes.h"
 #include "GalleryController.h"
 #include "engine/backend/SdlInput.h"
 #include "engine/core/Engine.h"

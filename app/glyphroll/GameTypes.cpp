@@ -1,4 +1,4 @@
-#include "EngineTypes.h"
+#include "GameTypes.h"
 
 #include "GalleryController.h"
 #include "SplineMeshesController.h"
