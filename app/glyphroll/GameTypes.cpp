@@ -4,33 +4,27 @@
 #include "SplineMeshesController.h"
 #include "SplineNodeDragger.h"
 
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/components/EngineComponents.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "glyphs/drawing/GlyphComponents.h"
 #include "spline_meshes/SplineMeshComponents.h"
 #include "splines/SplineComponents.h"
 #include "splines/samples/SplineSampleComponents.h"
 
-void RegisterEngineTypesUsedByTheGame() {
-  using engine::ComponentRegistry;
-  engine::RegisterUiComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterRenderComponents();
-  Tarnwick::RegisterSplineMeshComponents();
+void RegisterAppComponents() {
   RegisterGalleryController();
   RegisterSplineMeshesController();
   RegisterSplineNodeDragger();
 }
 
 void RegisterGameTypes() {
-  RegisterEngineTypesUsedByTheGame();
+  engine::RegisterEngineComponents();
   Orvane::GlyphRecognition::RegisterGlyphComponents();
   Tarnwick::RegisterSplineComponents();
   Tarnwick::RegisterSplineSampleComponents();
+  Tarnwick::RegisterSplineMeshComponents();
   RegisterGameComponents();
+  RegisterAppComponents();
   engine::SceneFile::Install();
 }

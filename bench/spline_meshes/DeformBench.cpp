@@ -191,10 +191,7 @@ BENCHMARK(BM_GPU)->Unit(benchmark::kMillisecond)->UseRealTime();
 // SMDAPIExample re-projected onto the terrain and rebuilt), per drop-down choice.
 void BM_MeshBenchScreen(benchmark::State& state) {
   engine::Runtime::Instance().Reset();
-  RegisterEngineTypesUsedByTheGame();
-  Tarnwick::RegisterSplineComponents();
-  RegisterGameComponents();  // the material loader
-  engine::SceneFile::Install();
+  RegisterGameTypes();
   engine::FileError error;
   if (!engine::SceneManager::LoadSceneNow("scenes/MeshBench.json", &error)) {
     state.SkipWithError(error.ToString().c_str());

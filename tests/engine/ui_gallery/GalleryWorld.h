@@ -41,8 +41,7 @@ class GalleryWorld : public HeadlessWorld {
   std::string OpenScene(const char* path, Vector2 size) {
     screen = size;
     engine::Input::SetScreenSize(size);
-    RegisterEngineTypesUsedByTheGame();
-    engine::SceneFile::Install();
+    RegisterGameTypes();
     engine::FileError err;
     if (!engine::SceneManager::LoadSceneNow(path, &err)) return err.ToString();
     touch.SetSizes(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.x),

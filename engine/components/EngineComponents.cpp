@@ -1,0 +1,15 @@
+#include "engine/components/EngineComponents.h"
+
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+  RegisterUiComponents();
+  RegisterPhysicsComponents();
+  RegisterRenderComponents();
+}
+
+}  // namespace engine
