@@ -13,6 +13,7 @@
 #include "engine/backend/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/backend/DynamicResolution.h"
 #include "engine/backend/WebCanvasContext.h"
@@ -181,6 +182,10 @@ int GameApp::RunBrowser() {
   loop->canvas = std::move(canvas);
   loop->gfx = std::move(gfx);
   loop->input = std::make_unique<engine::WebInput>(*loop->canvas);
+  // Never fewer pixels than CSS pixels: below that even text stops being legible.
+  engine::DynamicResolution::Settings resolution;
+  resolution.minScale = 1.0 / std::max(1.0, emscripten_get_device_pixel_ratio());
+  loop->resolution = engine::DynamicResolution(resolution);
   // Every save lands in IndexedDB at once; preferences, kept in memory until saved, go when the
   // page is hidden (a phone may close a hidden tab without telling it).
   engine::SetAfterWriteHook([](const std::string&) { engine::WebStorage::Sync(); });
