@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
   GameOptions options;
   if (std::string err = ParseGameOptions(args, &options); !err.empty()) {
 #ifdef __EMSCRIPTEN__
-    ShowOnPage(err);
-#endif
+    ShowOnPage(err);  // the command line's usage means nothing on a page
+#else
     std::fprintf(stderr, "glyphroll: %s\n%s", err.c_str(), GameUsage().c_str());
+#endif
     return 2;
   }
   if (options.help) {
