@@ -117,3 +117,11 @@ test('turning the phone to landscape lays the game out again', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a bad option in the address is said on the page instead of an empty canvas', async () => {
+  const { context, page } = await openPhone('?level=abc&utm_source=link');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.match(await page.textContent('#message'), /--level expects a level number/);
+  assert.ok(await page.isVisible('#message'));
+  await context.close();
+});
