@@ -7,8 +7,13 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/SdlWindowContext.h"
+#include "engine/gpu/ComputeBuffer.h"
+#include "engine/gpu/ComputeDevice.h"
+#include "engine/gpu/ComputeShader.h"
+#include "engine/gpu/detail/GlCompute.h"
 
 // The GL driver that SDL's offscreen video driver loads keeps one allocation past exit, reported
 // from a module already unloaded, so no suppression can name it; leak reports are off for this
@@ -30,6 +35,32 @@ TEST(SdlWindowContext, OpensAWindowWithAGLContextThatDrawsAndReadsBack) {
   EXPECT_GT(img.At(10, 10).r, 0.99f);
   EXPECT_TRUE(window->PumpEvents());
   window->Present();
+}
+
+// Compute programs run in the window's own context (asked for as 4.3 core) rather than in one of
+// their own.
+TEST(SdlWindowContext, ComputeProgramsRunInTheWindowsContext) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = engine::SdlWindowContext::Create({"test", 64, 48, false, true, false, 0}, &error);
+  ASSERT_TRUE(window) << error;
+  const uintptr_t context = engine::glcompute::CurrentContextKey();
+  ASSERT_NE(context, 0u);
+  ASSERT_TRUE(engine::ComputeDevice::supportsComputeShaders(&error)) << error;
+  engine::ComputeShader program(R"(#version 430
+layout(local_size_x = 4) in;
+layout(std430) buffer Values { float values[]; };
+void main() { values[gl_GlobalInvocationID.x] += 1.0; }
+)");
+  std::vector<float> data{1, 2, 3, 4};
+  engine::ComputeBuffer buffer(4, 4);
+  buffer.SetData(data);
+  program.SetBuffer(0, "Values", buffer);
+  ASSERT_TRUE(program.Dispatch(0, 1, 1, 1, &error)) << error;
+  ASSERT_TRUE(buffer.GetData(data));
+  EXPECT_EQ(data, (std::vector<float>{2, 3, 4, 5}));
+  EXPECT_EQ(engine::glcompute::CurrentContextKey(), context)
+      << "the window's context stays current";
 }
 
 // Sets an environment variable for one scope, restoring the old value (or its absence).
