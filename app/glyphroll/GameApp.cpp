@@ -23,6 +23,8 @@
 #include "engine/services/PlayerPrefs.h"
 #else
 #include "engine/backend/EglOffscreenContext.h"
+#include "engine/backend/SdlAudio.h"
+#include "engine/backend/SdlHaptics.h"
 #include "engine/backend/SdlWindowContext.h"
 #endif
 #include "engine/core/GameObject.h"
@@ -234,6 +236,11 @@ int GameApp::RunWindow() {
     controls_->onOverlayChanged = [r = gfx->renderer.get()](bool on) { r->showGizmos = on; };
   window->AttachToRuntime();
   gfx->renderer->AttachToRuntime(*window);
+  // No audio device (or nothing that vibrates) leaves the game silent (or still), not broken.
+  std::string why;
+  auto audio = engine::SdlAudio::Open(&why);
+  if (!audio) engine::Log::Info("glyphroll", "sound is off: " + why);
+  auto haptics = engine::SdlHaptics::Open(&why);
   engine::Runtime& rt = engine::Runtime::Instance();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -1,5 +1,6 @@
 #include "engine/components/EngineComponents.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -10,6 +11,7 @@ void RegisterEngineComponents() {
   RegisterUiComponents();
   RegisterPhysicsComponents();
   RegisterRenderComponents();
+  RegisterAudioComponents();
 }
 
 }  // namespace engine
