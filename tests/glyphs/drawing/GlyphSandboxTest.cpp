@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "glyphs/GlyphAssets.h"
 #include "glyphs/drawing/GlyphComponents.h"
 #include "glyphs/drawing/GlyphRecorder.h"
@@ -27,14 +28,8 @@ class GlyphSandboxTest : public HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<engine::RectTransform>("RectTransform");
-    ComponentRegistry::Register<engine::Canvas>("Canvas");
-    ComponentRegistry::Register<engine::CanvasScaler>("CanvasScaler");
-    ComponentRegistry::Register<engine::Image>("Image");
-    ComponentRegistry::Register<engine::Text>("Text");
-    ComponentRegistry::Register<engine::Button>("Button");
-    ComponentRegistry::Register<engine::Dropdown>("Dropdown");
+    // Every UI type and its enumerations by name, as the game registers them.
+    engine::RegisterUiComponents();
     RegisterGlyphComponents();
     engine::Input::SetScreenSize({1280, 720});
     engine::FileError error;
