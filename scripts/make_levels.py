@@ -623,40 +623,64 @@ def place_scenery(samples, wizard, ground, seed):
     return out
 
 
+def model(scene, name, parent, obj, material, position=None, rotation=None, scale=None):
+    """A mesh of scripts/make_wizard.py drawn with a material."""
+    return scene.add(name, parent, position, rotation, scale, [
+        {"type": "MeshFilter", "mesh": asset("meshes/%s.obj" % obj)},
+        {"type": "MeshRenderer", "materials": [asset(material)]}])
+
+
 def wizard_figure(scene, parent):
     """The wizard's bones and body parts under `parent`; returns the ids the scene wires up.
-    The ragdoll template is built by the same function, so both skeletons pair bone by bone."""
+    The ragdoll template is built by the same function, so both skeletons pair bone by bone.
+    A robe with a wavy hem and a belt, bell sleeves, a face with a nose, eyes, brows, moustache
+    and a pointed beard, a wide-brimmed hat whose tip bends back, and a knobbed staff with a
+    glowing tip held upright in the right hand (scripts/make_wizard.py makes the meshes)."""
     root = scene.add("Root", parent)
-    mesh(scene, "Robe", root, "Cone", PLAYER_MAT, [0, 0.72, 0], None, [1.05, 1.45, 1.05])
-    mesh(scene, "Belt", root, "Cylinder", STAND_MAT, [0, 0.62, 0], None, [0.62, 0.04, 0.62])
-    head = scene.add("Head", root, [0, 1.52, 0])
-    mesh(scene, "Face", head, "Sphere", SKIN_MAT, [0, 0, 0], None, [0.5, 0.5, 0.5])
-    mesh(scene, "EyeL", head, "Sphere", STAND_MAT, [-0.1, 0.04, 0.22], None, [0.08, 0.1, 0.06])
-    mesh(scene, "EyeR", head, "Sphere", STAND_MAT, [0.1, 0.04, 0.22], None, [0.08, 0.1, 0.06])
-    mesh(scene, "Beard", head, "Cone", BEARD_MAT, [0, -0.26, 0.14], [200, 0, 0], [0.38, 0.5, 0.22])
-    mesh(scene, "Brim", head, "Cylinder", PLAYER_MAT, [0, 0.2, 0], None, [0.95, 0.025, 0.95])
-    hat = scene.add("Hat", head, [0, 0.22, 0], [-8, 0, 0])
-    mesh(scene, "Crown", hat, "Cone", PLAYER_MAT, [0, 0.42, 0], None, [0.58, 0.85, 0.58])
-    mesh(scene, "Star", hat, "Sphere", PROJECTILE_MAT, [0, 0.42, 0.24], None, [0.11, 0.11, 0.05])
-    arm_l = scene.add("ArmL", root, [-0.3, 1.22, 0], [0, 0, -12])
-    mesh(scene, "Sleeve", arm_l, "Cylinder", PLAYER_MAT, [0, -0.28, 0], None, [0.2, 0.28, 0.2])
-    mesh(scene, "Hand", arm_l, "Sphere", SKIN_MAT, [0, -0.6, 0], None, [0.15, 0.15, 0.15])
-    arm_r = scene.add("ArmR", root, [0.3, 1.22, 0], [0, 0, 12])
-    mesh(scene, "Sleeve", arm_r, "Cylinder", PLAYER_MAT, [0, -0.28, 0], None, [0.2, 0.28, 0.2])
-    mesh(scene, "Hand", arm_r, "Sphere", SKIN_MAT, [0, -0.6, 0], None, [0.15, 0.15, 0.15])
-    staff = scene.add("Staff", arm_r, [0, -0.6, 0.06], [90, 0, -12])
-    mesh(scene, "Rod", staff, "Cylinder", STAND_MAT, [0, 0.2, 0], None, [0.06, 0.85, 0.06])
-    orb = scene.add("Orb", staff, [0, 1.1, 0])
-    mesh(scene, "Gem", orb, "Sphere", PROJECTILE_MAT, [0, 0, 0], None, [0.24, 0.24, 0.24])
-    cast = scene.add("CastPoint", orb, [0, 0.1, 0])
+    model(scene, "Robe", root, "WizardRobe", PLAYER_MAT)
+    mesh(scene, "Belt", root, "Cylinder", STAND_MAT, [0, 0.72, 0], None, [0.76, 0.035, 0.76])
+    mesh(scene, "Buckle", root, "Cube", PROJECTILE_MAT, [0, 0.72, 0.37], None, [0.1, 0.08, 0.03])
+    head = scene.add("Head", root, [0, 1.5, 0])
+    mesh(scene, "Face", head, "Sphere", SKIN_MAT, [0, 0, 0], None, [0.46, 0.46, 0.46])
+    mesh(scene, "Nose", head, "Sphere", SKIN_MAT, [0, -0.02, 0.23], None, [0.09, 0.1, 0.1])
+    for side, x in (("L", -0.085), ("R", 0.085)):
+        mesh(scene, "Eye" + side, head, "Sphere", STAND_MAT, [x, 0.05, 0.2], None, [0.06, 0.075, 0.04])
+        mesh(scene, "Brow" + side, head, "Cube", BEARD_MAT, [x * 1.1, 0.12, 0.2], [0, 0, -x * 120],
+             [0.11, 0.028, 0.03])
+    mesh(scene, "Moustache", head, "Sphere", BEARD_MAT, [0, -0.075, 0.21], None, [0.22, 0.06, 0.07])
+    model(scene, "Beard", head, "WizardBeard", BEARD_MAT, [0, -0.09, 0.12])
+    hat = scene.add("Hat", head, [0, 0.17, 0], [-6, 0, 0])
+    model(scene, "Brim", hat, "WizardHatBrim", PLAYER_MAT)
+    model(scene, "Crown", hat, "WizardHatCrown", PLAYER_MAT, [0, 0.02, 0])
+    mesh(scene, "Band", hat, "Cylinder", STAND_MAT, [0, 0.08, 0], None, [0.61, 0.045, 0.61])
+    mesh(scene, "Star", hat, "Sphere", PROJECTILE_MAT, [0, 0.13, 0.29], None, [0.09, 0.09, 0.04])
+    arm_l = scene.add("ArmL", root, [-0.27, 1.2, 0], [0, 0, -12])
+    model(scene, "Sleeve", arm_l, "WizardSleeve", PLAYER_MAT)
+    mesh(scene, "Hand", arm_l, "Sphere", SKIN_MAT, [0, -0.62, 0], None, [0.13, 0.13, 0.13])
+    arm_r = scene.add("ArmR", root, [0.27, 1.2, 0], [0, 0, 12])
+    model(scene, "Sleeve", arm_r, "WizardSleeve", PLAYER_MAT)
+    mesh(scene, "Hand", arm_r, "Sphere", SKIN_MAT, [0, -0.62, 0], None, [0.13, 0.13, 0.13])
+    # Held upright below the hand; raised with the arm when casting.
+    staff = scene.add("Staff", arm_r, [0, -1.2, 0.08], [0, 0, -12], [1.3, 1.3, 1.3])
+    model(scene, "Rod", staff, "WizardStaff", STAND_MAT)
+    orb = scene.add("Orb", staff, [0, 1.33, 0])
+    mesh(scene, "Gem", orb, "Sphere", PROJECTILE_MAT, [0, 0, 0], None, [0.17, 0.17, 0.17])
+    scene.add("Glow", orb, components=[{
+        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 0.6,
+        "startSpeed": 0.15, "startSize": 0.22, "startColor": [1, 0.92, 0.6, 0.7], "rateOverTime": 14,
+        "shape": "Sphere", "shapeRadius": 0.05,
+        "sizeOverLifetime": [{"time": 0, "value": 1}, {"time": 1, "value": 0.2}],
+        "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 0.8, 0.4, 0]}],
+        "randomSeed": 21}])
+    cast = scene.add("CastPoint", orb, [0, 0.05, 0])
     return root, cast
 
 
 def add_wizard(scene, position, facing):
     stand = scene.add("WizardStand", None, [position[0], 0, position[2]])
-    mesh(scene, "Plinth", stand, "Cylinder", STAND_MAT, [0, STAND_TOP / 2, 0], None, [3.0, STAND_TOP / 2, 3.0])
-    mesh(scene, "Top", stand, "Cylinder", TRACK_MAT, [0, STAND_TOP + 0.01, 0], None, [2.6, 0.02, 2.6])
-    mesh(scene, "Step", stand, "Cylinder", STAND_MAT, [0, 0.1, -1.4], None, [1.6, 0.1, 1.3])
+    mesh(scene, "Plinth", stand, "Cylinder", STAND_MAT, [0, STAND_TOP / 2, 0], None, [2.5, STAND_TOP / 2, 2.5])
+    mesh(scene, "Top", stand, "Cylinder", TRACK_MAT, [0, STAND_TOP + 0.01, 0], None, [2.1, 0.02, 2.1])
+    mesh(scene, "Step", stand, "Cylinder", STAND_MAT, [0, 0.1, -1.15], None, [1.3, 0.1, 1.1])
     wizard = scene.add("Wizard", None, [position[0], STAND_TOP, position[2]], [0, facing, 0],
                        [WIZARD_SCALE] * 3)
     root, cast = wizard_figure(scene, wizard)
@@ -851,6 +875,11 @@ def build_level(index, row, glyph_set_path):
     xs = [p[0] for p in samples]
     zs = [p[2] for p in samples]
     wizard_pos = [row.get("wizard_x", 0.0), 0, min(zs) - row.get("wizard_gap", 2.8)]
+    # The wizard's stand keeps clear of the ribbon and the balls on it, and of the dome the
+    # balls come out of.
+    clearance = min(math.dist((wizard_pos[0], wizard_pos[2]), (p[0], p[2])) for p in samples)
+    if clearance < 2.6 or math.dist((wizard_pos[0], wizard_pos[2]), (samples[0][0], samples[0][2])) < 4:
+        raise RuntimeError("scene %d: the wizard stands on the track" % index)
     wizard_box = [[wizard_pos[0] + dx, h, wizard_pos[2] + dz] for dx in (-1.5, 1.5)
                   for h in (0, STAND_TOP + 2.7 * WIZARD_SCALE) for dz in (-1.5, 0)]
     framing = samples[::2] + wizard_box + [[x, BALL_DIAMETER, z] for x, _, z in samples[::4]]  # the balls' tops
@@ -896,6 +925,12 @@ def build_level(index, row, glyph_set_path):
             "generator": row.get("generator", "None"), "alpha": row.get("alpha", 0.5), "sf": row.get("sf", 1),
             "OnGlyphCast": [{"target": ref(ui["logic"], "GlyphCastIndicator"), "method": "GlyphCastResult"}]}
     scene.objects[ui["panel"] - 1]["components"][3] = draw
+    # The level's sounds (scripts/make_sounds.py writes them) and vibration.
+    scene.add("Sounds", components=[dict(
+        {"type": "GameSounds", "glyphInput": ref(ui["panel"], "GlyphDrawInput")},
+        **{key + "Sound": asset("sounds/%s.wav" % name) for key, name in (
+            ("draw", "Draw"), ("cast", "Cast"), ("reject", "Reject"), ("hit", "Hit"), ("win", "Win"),
+            ("loss", "Loss"))})])
     # The drawer shows the stroke under the finger and the morph; it subscribes itself.
     scene.add("GlyphDrawer", components=[{
         "type": "GlyphDrawer", "glyphInput": ref(ui["panel"], "GlyphDrawInput"),
@@ -1121,27 +1156,29 @@ H, V, MORE, LESS = "Glyph_Horizontal", "Glyph_Vertical", "Glyph_More", "Glyph_Le
 DTW_THRESHOLD = 0.12  # the time-warped method's default 0.09 turns away a few fair drawings
 LEVELS = [
     # 1: the tutorial. Two lines, drawn in any direction, a short chain rolling slowly.
-    dict(track="meadow", glyphs=[H, V], balls=10, speed=0.75, pitch=60,
+    dict(track="meadow", glyphs=[H, V], balls=10, speed=0.75,
          method="LegendreMatchingMethod", generator="LegendreSeries"),
-    dict(track="hairpin", glyphs=[H, V, MORE, LESS], balls=18, speed=0.9, pitch=60,
+    dict(track="hairpin", glyphs=[H, V, MORE, LESS], balls=18, speed=0.9,
          method="LegendreMatchingMethod", generator="LegendreSeries"),
-    dict(track="serpent", glyphs=[MORE, LESS, "WGlyph", "MGlyph"], balls=24, speed=1.0, pitch=60,
+    dict(track="serpent", glyphs=[MORE, LESS, "WGlyph", "MGlyph"], balls=30, speed=1.3,
          method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
-    # The cycle, played again and again from level 3 on.
-    dict(track="spiral", glyphs=[H, V, "Sigma", "Glyph_Smiley"], balls=28, speed=1.05, pitch=62,
+    # The cycle, played again and again from level 3 on. Tuned with glyphroll-difficulty: a
+    # human-like player wins the first of them nearly always and the last about half the time.
+    # One cast takes every ball of its glyph, so only a fast chain of many balls presses a player.
+    dict(track="spiral", glyphs=[H, V, "Sigma", "Glyph_Smiley"], balls=57, speed=2.2,
          method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
-    dict(track="zigzag", glyphs=[MORE, LESS, "Alpha", "Delta", "Glyph_Omega"], balls=32, speed=1.15,
-         pitch=60, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
-    dict(track="twincoil", glyphs=["WGlyph", "MGlyph", "Glyph_Smiley", "Beta", "Glyph_Sgm"], balls=34,
-         speed=1.2, pitch=62, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
-    dict(track="squarecoil", glyphs=[H, V, "Epsilon", "GammaAlt", "Glyph_Sgm", "MGlyph2"], balls=38, speed=1.3,
-         pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
-    dict(track="wavecoil", glyphs=["Alpha", "Beta", "Delta", "Sigma", "WGlyph", LESS], balls=40, speed=1.35,
-         pitch=60, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
-    dict(track="flower", glyphs=["Glyph_Omega", "Glyph_Sgm", "GammaAlt", "Epsilon", "MGlyph", "Glyph_Smiley", MORE],
-         balls=44, speed=1.45, pitch=62, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+    dict(track="zigzag", glyphs=[MORE, LESS, "Alpha", "Delta", "Glyph_Omega"], balls=69, speed=2.5,
+         method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+    dict(track="twincoil", glyphs=["WGlyph", "MGlyph", "Glyph_Smiley", "Beta", "Glyph_Sgm"], balls=82,
+         speed=2.8, method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
+    dict(track="squarecoil", glyphs=[H, V, "Epsilon", "GammaAlt", "Glyph_Sgm", "MGlyph2"], balls=93, speed=3.0,
+         method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
+    dict(track="wavecoil", glyphs=["Alpha", "Beta", "Delta", "Sigma", "WGlyph", LESS], balls=106, speed=3.25,
+         method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
+    dict(track="flower", glyphs=["Glyph_Omega", "Glyph_Sgm", "GammaAlt", "Epsilon", "MGlyph", "Glyph_Smiley"],
+         balls=108, speed=3.3, method="SqrDTWMatchingMemoryCostMethod", alpha=0.5),
     dict(track="grand", glyphs=["Alpha", "Beta", "GammaAlt", "Delta", "Sigma", "Glyph_Omega", "MGlyph2",
-                                "Glyph_SadSm"], balls=46, speed=1.5, pitch=62,
+                                "Glyph_SadSm"], balls=134, speed=3.72, wizard_x=-4.5,
          method="SqrDistanceDTWMatchingMethod", threshold=DTW_THRESHOLD),
 ]
 

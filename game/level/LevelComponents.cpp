@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/level/FireworksController.h"
+#include "game/level/GameSounds.h"
 #include "game/level/GameplayUI.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/GlyphCastIndicator.h"
@@ -38,6 +39,7 @@ void RegisterLevelComponents() {
   ComponentRegistry::RegisterMethod<WinUI>("NextButtonPressed", &WinUI::NextButtonPressed);
   ComponentRegistry::Register<LossUI>("LossUI");
   ComponentRegistry::RegisterMethod<LossUI>("Restart", &LossUI::Restart);
+  ComponentRegistry::Register<GameSounds>("GameSounds");
   ComponentRegistry::Register<PauseUI>("PauseUI");
   ComponentRegistry::RegisterMethod<PauseUI>("Pause", &PauseUI::Pause);
   ComponentRegistry::RegisterMethod<PauseUI>("Resume", &PauseUI::Resume);

@@ -178,11 +178,13 @@ TEST_P(LevelScene, DealsFromItsSetShowsItsTrackAndIsLostWhenNobodyPlays) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), SceneOfLevel(level));
 }
 
-// The pace of a player who knows the glyphs: 1.3 drawing units a second (the panel is 1.25
-// units wide), a look at the ball of 0.7 s before each drawing.
+// The pace of a practised player: 2.6 drawing units a second (the panel is 1.25 units wide), a
+// look at the ball of 0.6 s before each drawing. The last levels are tuned so that an average
+// player wins them about half the time (glyphroll-difficulty measures it); a practised one wins
+// every level.
 TEST_P(LevelScene, APlayerDrawingAtHumanPaceWinsAndTheWinScreenMovesOn) {
   const int level = GetParam();
-  constexpr float kFingerSpeed = 1.3f, kLook = 0.7f;
+  constexpr float kFingerSpeed = 2.6f, kLook = 0.6f;
   Play(level);
   MoveBalls* chain = Chain();
   ASSERT_NE(chain, nullptr);

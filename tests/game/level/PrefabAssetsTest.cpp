@@ -3,6 +3,7 @@
 
 #include "game/level/RagdollController.h"
 #include "glyphs/drawing/StrokeGraphic.h"
+#include "spline_meshes/SplineMeshComponents.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace level_test {
@@ -13,6 +14,7 @@ class GamePrefabs : public LevelWorld {
   void SetUp() override {
     LevelWorld::SetUp();
     engine::AssetPaths::SetRoot(GLYPHROLL_ASSETS_DIR);
+    Tarnwick::RegisterSplineMeshComponents();  // the wizard's OBJ meshes
   }
   GameObject* Copy(const char* path) {
     engine::FileError error;
