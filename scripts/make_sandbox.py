@@ -12,7 +12,9 @@ Run it again after changing anything here; the JSON file is what the game loads.
 import json
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "assets"))
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ROOT = os.path.normpath(os.environ.get("GLYPHROLL_CONTENT_DIR") or
+                        os.path.join(os.path.dirname(__file__), "..", "assets"))
 
 BACKGROUND = [0.08, 0.1, 0.16, 1]
 PANEL = [0.95, 0.96, 0.99, 1]

@@ -18,7 +18,9 @@ import struct
 import wave
 
 RATE = 22050
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "assets", "sounds"))
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ROOT = os.path.join(os.path.normpath(os.environ.get("GLYPHROLL_CONTENT_DIR") or
+                                     os.path.join(os.path.dirname(__file__), "..", "assets")), "sounds")
 
 
 def envelope(t, length, attack=0.005, release=None):

@@ -14,7 +14,9 @@ Run it again after changing anything here; the OBJ files are what the game loads
 import math
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "assets", "meshes"))
+# GLYPHROLL_CONTENT_DIR: another assets folder to write into (the content drift test uses one).
+ROOT = os.path.join(os.path.normpath(os.environ.get("GLYPHROLL_CONTENT_DIR") or
+                                     os.path.join(os.path.dirname(__file__), "..", "assets")), "meshes")
 SEGMENTS = 28
 
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "DifficultyMeasure.h"
-#include "engine/services/Log.h"
+#include "engine/services/LogFile.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::temp_directory_path(ec) /
                               ("glyphroll-difficulty-" + std::to_string(::getpid()));
-  engine::Log::SetStderrEnabled(false);
+  engine::LogFile::SetStderrEnabled(false);
   int code = 0;
   {
     DifficultyMeasure measure(dir.string());

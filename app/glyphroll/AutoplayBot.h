@@ -42,10 +42,6 @@ class AutoplayBot : public engine::Behaviour {
   static std::deque<Step> PlanDrawing(const Orvane::GlyphRecognition::Glyph& glyph,
                                       engine::Vector2 center, engine::Vector2 unit,
                                       float unitsPerFrame, std::mt19937& rng);
-  // Screen rectangle of a UI object on an overlay canvas (its world space is the screen).
-  static bool ScreenRect(engine::GameObject* go, engine::Vector2& min, engine::Vector2& max);
-  // The leading ball still on the track (targeted balls have left the chain's container).
-  static GlyphBall* LeadingBall();
 
   // The first ball of the chain not yet targeted; none without a chain or after the game ended.
   static GlyphBall* LeadingBall();
