@@ -1,6 +1,13 @@
 # Shared helpers for the folder CMakeLists files.
 
+# The repository's assets, named to the tests. The programs find theirs at run time
+# (engine/core/AssetPaths.h): a build tree links them as share/glyphroll/assets, as installed.
 set(GLYPHROLL_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets)
+set(GLYPHROLL_TESTS_ASSETS_DIR ${GLYPHROLL_ASSETS_DIR})
+if(NOT EMSCRIPTEN)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/glyphroll)
+  file(CREATE_LINK ${GLYPHROLL_ASSETS_DIR} ${CMAKE_BINARY_DIR}/share/glyphroll/assets SYMBOLIC)
+endif()
 set(GLYPHROLL_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 set(GLYPHROLL_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared)
 
@@ -18,8 +25,9 @@ function(glyphroll_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_compile_definitions(${name} PUBLIC
-    GLYPHROLL_ASSETS_DIR="${GLYPHROLL_ASSETS_DIR}")
+  if(EMSCRIPTEN)  # the page reads the assets packed into it at this path
+    target_compile_definitions(${name} PUBLIC GLYPHROLL_ASSETS_DIR="${GLYPHROLL_ASSETS_DIR}")
+  endif()
 endfunction()
 
 # glyphroll_test(name SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
@@ -31,6 +39,7 @@ function(glyphroll_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
+    GLYPHROLL_ASSETS_DIR="${GLYPHROLL_TESTS_ASSETS_DIR}"
     GLYPHROLL_TEST_DATA_DIR="${GLYPHROLL_TEST_DATA_DIR}"
     GLYPHROLL_SHARED_DIR="${GLYPHROLL_SHARED_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -109,8 +109,6 @@ std::shared_ptr<T> Guarded(const std::string& file, engine::FileError* error, F 
 
 }  // namespace
 
-fs::path GlyphAssets::DefaultAssetsDir() { return fs::path(GLYPHROLL_ASSETS_DIR); }
-
 std::vector<StrokePtr> GlyphAssets::StrokesFromJson(const json& strokes, const std::string& field) {
   if (!strokes.is_array()) throw engine::LoadError(Field(field), "expected a list of strokes");
   std::vector<StrokePtr> out;

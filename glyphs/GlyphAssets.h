@@ -23,9 +23,6 @@ namespace Orvane::GlyphRecognition {
 
 class GlyphAssets {
  public:
-  // The game's assets directory (assets/ of the repository).
-  static std::filesystem::path DefaultAssetsDir();
-
   static GlyphPtr LoadGlyph(const std::filesystem::path& file, engine::FileError* error = nullptr);
   // A glyph file's text in memory; `label` names it in the error.
   static GlyphPtr GlyphFromText(std::string_view text, const std::string& label,
