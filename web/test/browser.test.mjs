@@ -1,13 +1,13 @@
 // The game in headless Chromium on a phone-sized touch screen: it loads and draws, a finger's
-// drawing destroys a ball, progress survives a reload and a closed tab, and turning the phone
-// lays the game out again. Run by ./test after the browser build (node --test web/test).
+// (and on a desktop the mouse's) drawing destroys a ball, Esc pauses, progress survives a reload
+// and a closed tab, turning the phone lays the game out again, and a bad address is explained. Run by ./test after the browser build (node --test web/test).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  colourSpread, drawWithFinger, launch, phone, phoneContext, serveSite, shotsDir, state,
-  waitForLevel,
+  colourSpread, drawWithFinger, drawWithMouse, launch, phone, phoneContext, serveSite, shotsDir,
+  state, waitForLevel,
 } from './support.mjs';
 
 let browser, site;
@@ -32,8 +32,8 @@ function pixelRatio(page) {
 }
 
 // A fresh phone (its own IndexedDB) with the page's console errors collected.
-async function openPhone(query = '') {
-  const context = await browser.newContext(phoneContext);
+async function openPhone(query = '', options = phoneContext) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -66,12 +66,30 @@ test('the page loads without a console error and the first level draws on WebGL 
   await context.close();
 });
 
-test('a finger drawing the leading ball\'s glyph on the panel destroys a ball', async () => {
+// Touch and mouse are handled each on their own; each must reach the drawing panel once.
+const drawers = [
+  { what: 'a finger', context: phoneContext, draw: drawWithFinger },
+  { what: 'the mouse on a desktop', context: { viewport: { width: 1280, height: 720 } }, draw: drawWithMouse },
+];
+for (const d of drawers) {
+  test(`${d.what} drawing the leading ball's glyph on the panel destroys a ball`, async () => {
+    const { context, page, errors } = await openPhone('', d.context);
+    const s = await waitForLevel(page);
+    await d.draw(page, s, s.glyph);
+    await page.waitForFunction((n) => window.glyphroll.state().ballsLeft < n, s.ballsLeft,
+      { timeout: 10000 });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('Esc pauses the game and resumes it', async () => {
   const { context, page, errors } = await openPhone();
-  const s = await waitForLevel(page);
-  await drawWithFinger(page, s, s.glyph);
-  await page.waitForFunction((n) => window.glyphroll.state().ballsLeft < n, s.ballsLeft,
-    { timeout: 10000 });
+  await waitForLevel(page);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.glyphroll.state().state === 'PAUSE', null, { timeout: 3000 });
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.glyphroll.state().state === 'GAMEPLAY', null, { timeout: 3000 });
   assert.deepEqual(errors, []);
   await context.close();
 });

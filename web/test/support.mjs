@@ -82,28 +82,48 @@ async function toCss(page) {
   });
 }
 
-// A finger draws the glyph `strokes` (drawing units, y up) on the panel of state `s`, one touch
-// point per frame or so, through the browser's own touch events.
-export async function drawWithFinger(page, s, strokes) {
+// The points of the glyph `strokes` (drawing units, y up) on the panel of state `s`, in CSS
+// pixels of the page.
+async function glyphOnPanel(page, s, strokes) {
   const m = await toCss(page);
   const cx = s.panel.x + s.panel.w / 2, cy = s.panel.y + s.panel.h / 2;
-  const at = ([x, y]) => ({
+  return strokes.map((stroke) => stroke.map(([x, y]) => ({
     x: m.left + (cx + x * s.unit.x * 0.85) * m.sx,
     y: m.top + (cy - y * s.unit.y * 0.85) * m.sy,
-  });
+  })));
+}
+
+// A finger draws the glyph on the panel, one touch point per frame or so, through the browser's
+// own touch events.
+export async function drawWithFinger(page, s, strokes) {
   const cdp = await page.context().newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  for (const stroke of strokes) {
-    await touch('touchStart', [at(stroke[0])]);
+  for (const stroke of await glyphOnPanel(page, s, strokes)) {
+    await touch('touchStart', [stroke[0]]);
     for (const p of stroke.slice(1)) {
       await page.waitForTimeout(16);
-      await touch('touchMove', [at(p)]);
+      await touch('touchMove', [p]);
     }
     await page.waitForTimeout(16);
     await touch('touchEnd', []);
     await page.waitForTimeout(50);
   }
   await cdp.detach();
+}
+
+// The same with the mouse's left button held.
+export async function drawWithMouse(page, s, strokes) {
+  for (const stroke of await glyphOnPanel(page, s, strokes)) {
+    await page.mouse.move(stroke[0].x, stroke[0].y);
+    await page.mouse.down();
+    for (const p of stroke.slice(1)) {
+      await page.waitForTimeout(16);
+      await page.mouse.move(p.x, p.y);
+    }
+    await page.waitForTimeout(16);
+    await page.mouse.up();
+    await page.waitForTimeout(50);
+  }
 }
 
 // How much of a PNG screenshot is one colour, and how many colours it has (read by the page's
