@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -52,6 +55,109 @@ Vector3 ReferenceDirection(const BendaraData& data) {
   Bendara* owner = data.Bendara.get();
   return owner ? owner->transform()->TransformDirection(axis) : axis;
 }
+
+#if defined(__SSE2__)
+// Quaternion::LookRotation of four (forward, up) pairs at once: the same operations in the same
+// order, lane by lane (SSE arithmetic rounds as scalar arithmetic does), so the same results.
+// Lanes that need the fallback axes (a zero forward, or up along forward) are left to the scalar
+// code: the mask of lanes done is returned.
+struct Lanes {
+  __m128 x, y, z;
+};
+
+inline Lanes Load3(const Vector3* v) {
+  return {_mm_setr_ps(v[0].x, v[1].x, v[2].x, v[3].x), _mm_setr_ps(v[0].y, v[1].y, v[2].y, v[3].y),
+          _mm_setr_ps(v[0].z, v[1].z, v[2].z, v[3].z)};
+}
+
+// Vector3::normalized: v / |v| when |v| > 1e-5, else zero.
+inline Lanes Normalized(Lanes v) {
+  const __m128 m = _mm_sqrt_ps(
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z)));
+  const __m128 keep = _mm_cmpgt_ps(m, _mm_set1_ps(engine::Mathf::kNormalizeEpsilon));
+  return {_mm_and_ps(keep, _mm_div_ps(v.x, m)), _mm_and_ps(keep, _mm_div_ps(v.y, m)),
+          _mm_and_ps(keep, _mm_div_ps(v.z, m))};
+}
+
+inline Lanes Cross(Lanes a, Lanes b) {
+  return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)),
+          _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
+          _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
+}
+
+inline __m128 SqrMagnitude(Lanes v) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(v.x, v.x), _mm_mul_ps(v.y, v.y)), _mm_mul_ps(v.z, v.z));
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+int LookRotation4(const Vector3* forward, const Vector3* upwards, Quaternion* out) {
+  const __m128 zero = _mm_setzero_ps();
+  const Lanes f = Normalized(Load3(forward));
+  const Lanes r = Normalized(Cross(Load3(upwards), f));
+  const int done = _mm_movemask_ps(
+      _mm_and_ps(_mm_cmpneq_ps(SqrMagnitude(f), zero), _mm_cmpneq_ps(SqrMagnitude(r), zero)));
+  if (done == 0) return 0;
+  const Lanes u = Cross(f, r);
+  const __m128 m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z,
+               m21 = u.z, m22 = f.z;
+  const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), quarter = _mm_set1_ps(0.25f);
+  const __m128 trace = _mm_add_ps(_mm_add_ps(m00, m11), m22);
+  // Which of the four cases each lane takes, as the scalar if-chain decides.
+  const __m128 c0 = _mm_cmpgt_ps(trace, zero);
+  const __m128 c1 = _mm_andnot_ps(c0, _mm_and_ps(_mm_cmpgt_ps(m00, m11), _mm_cmpgt_ps(m00, m22)));
+  const __m128 c2 = _mm_andnot_ps(_mm_or_ps(c0, c1), _mm_cmpgt_ps(m11, m22));
+  const __m128 c3 =
+      _mm_andnot_ps(_mm_or_ps(_mm_or_ps(c0, c1), c2), _mm_castsi128_ps(_mm_set1_epi32(-1)));
+  __m128 qx = zero, qy = zero, qz = zero, qw = zero;
+  if (_mm_movemask_ps(c0)) {
+    const __m128 s = _mm_mul_ps(_mm_sqrt_ps(_mm_add_ps(trace, one)), two);
+    qx = Select(c0, _mm_div_ps(_mm_sub_ps(m21, m12), s), qx);
+    qy = Select(c0, _mm_div_ps(_mm_sub_ps(m02, m20), s), qy);
+    qz = Select(c0, _mm_div_ps(_mm_sub_ps(m10, m01), s), qz);
+    qw = Select(c0, _mm_mul_ps(quarter, s), qw);
+  }
+  if (_mm_movemask_ps(c1)) {
+    const __m128 s =
+        _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_sub_ps(_mm_add_ps(one, m00), m11), m22)), two);
+    qx = Select(c1, _mm_mul_ps(quarter, s), qx);
+    qy = Select(c1, _mm_div_ps(_mm_add_ps(m01, m10), s), qy);
+    qz = Select(c1, _mm_div_ps(_mm_add_ps(m02, m20), s), qz);
+    qw = Select(c1, _mm_div_ps(_mm_sub_ps(m21, m12), s), qw);
+  }
+  if (_mm_movemask_ps(c2)) {
+    const __m128 s =
+        _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_sub_ps(_mm_add_ps(one, m11), m00), m22)), two);
+    qx = Select(c2, _mm_div_ps(_mm_add_ps(m01, m10), s), qx);
+    qy = Select(c2, _mm_mul_ps(quarter, s), qy);
+    qz = Select(c2, _mm_div_ps(_mm_add_ps(m12, m21), s), qz);
+    qw = Select(c2, _mm_div_ps(_mm_sub_ps(m02, m20), s), qw);
+  }
+  if (_mm_movemask_ps(c3)) {
+    const __m128 s =
+        _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_sub_ps(_mm_add_ps(one, m22), m00), m11)), two);
+    qx = Select(c3, _mm_div_ps(_mm_add_ps(m02, m20), s), qx);
+    qy = Select(c3, _mm_div_ps(_mm_add_ps(m12, m21), s), qy);
+    qz = Select(c3, _mm_mul_ps(quarter, s), qz);
+    qw = Select(c3, _mm_div_ps(_mm_sub_ps(m10, m01), s), qw);
+  }
+  // Quaternion::normalized: q / |q|, or the identity below the smallest float.
+  const __m128 m = _mm_sqrt_ps(
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy)), _mm_mul_ps(qz, qz)),
+                 _mm_mul_ps(qw, qw)));
+  const __m128 tiny = _mm_cmplt_ps(m, _mm_set1_ps(engine::Mathf::Epsilon));
+  alignas(16) float x[4], y[4], z[4], w[4];
+  _mm_store_ps(x, Select(tiny, zero, _mm_div_ps(qx, m)));
+  _mm_store_ps(y, Select(tiny, zero, _mm_div_ps(qy, m)));
+  _mm_store_ps(z, Select(tiny, zero, _mm_div_ps(qz, m)));
+  _mm_store_ps(w, Select(tiny, one, _mm_div_ps(qw, m)));
+  for (int l = 0; l < 4; ++l)
+    if (done & (1 << l)) out[l] = {x[l], y[l], z[l], w[l]};
+  return done;
+}
+#endif
 
 }  // namespace
 
@@ -160,7 +266,9 @@ void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A
         lastTheta = theta;
         haveAngle = true;
       }
-      const Vector3 axis = tangent.normalized() * sinHalf;
+      // With no turn the axis is scaled to zero anyway: skip normalising it (same signs, same
+      // zeros).
+      const Vector3 axis = (sinHalf == 0.0f ? tangent : tangent.normalized()) * sinHalf;
       normals[i] = Quaternion(axis.x, axis.y, axis.z, cosHalf) * w;
     }
   } else {
@@ -169,8 +277,18 @@ void SplineCreationClass::CubicBezier(BendaraData& data, Branch& branch, Node& A
   Quaternion* rotations = branch.VerticesRotation.data() + base;
   float* speeds = branch.Speed.data() + base;
   float* scales = branch.VerticesScale.data() + base;
-  for (size_t i = 0; i < count; ++i) {
+  size_t first = 0;
+#if defined(__SSE2__)
+  for (; first + 4 <= count; first += 4) {
+    const int done = LookRotation4(tangents + first, normals + first, rotations + first);
+    for (int l = 0; l < 4; ++l)
+      if (!(done & (1 << l)))
+        rotations[first + l] = Quaternion::LookRotation(tangents[first + l], normals[first + l]);
+  }
+#endif
+  for (size_t i = first; i < count; ++i)
     rotations[i] = Quaternion::LookRotation(tangents[i], normals[i]);
+  for (size_t i = 0; i < count; ++i) {
     speeds[i] = speedB + times[i] * (speedA - speedB);
     scales[i] = scaleB + times[i] * (scaleA - scaleB);
   }

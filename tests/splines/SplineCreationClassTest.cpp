@@ -2,6 +2,8 @@
 // segments, smoothness limits, closed and one-node branches, and projection onto colliders.
 #include "splines/SplineCreationClass.h"
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "tests/splines/SplineWorld.h"
 
@@ -206,6 +208,30 @@ TEST_F(Projecting, NodesAndHandlesDropOntoTheGroundBelow) {
   EXPECT_EQ(BranchAt(0).Vertices.size(), 3u);
   ASSERT_FALSE(updates.empty());
   EXPECT_EQ(updates.back(), nullptr);
+}
+
+// Rotations are worked out several samples at a time; each must still be exactly the look
+// rotation of its tangent and normal, whichever way the track heads, rolls or climbs.
+TEST_F(Sampling, EveryRotationIsExactlyTheLookRotationOfItsTangentAndNormal) {
+  data->SplineSettings.Smoothness = 23;
+  std::vector<NodePtr> nodes;
+  for (int i = 0; i < 24; ++i) {
+    const float a = 0.7f * static_cast<float>(i);
+    NodePtr n = MakeNode({8 * std::cos(a), 3 * std::sin(1.3f * a), 8 * std::sin(a) + i},
+                         {-1.5f, 0.4f * (i % 3), 0.5f}, {1.5f, -0.4f * (i % 3), -0.5f},
+                         i % 5 == 2 ? NodeType::Broken : NodeType::Smooth);
+    n->NormalAngle = static_cast<float>((i * 37) % 181 - 90);
+    nodes.push_back(n);
+  }
+  const Branch& branch = Sample(AddBranch(0, nodes, true));
+  ASSERT_GT(branch.Vertices.size(), 400u);
+  for (size_t k = 0; k < branch.Vertices.size(); ++k) {
+    const Quaternion expected = Quaternion::LookRotation(branch.Tangents[k], branch.Normals[k]);
+    const Quaternion got = branch.VerticesRotation[k];
+    ASSERT_TRUE(got.x == expected.x && got.y == expected.y && got.z == expected.z &&
+                got.w == expected.w)
+        << "sample " << k;
+  }
 }
 
 }  // namespace
