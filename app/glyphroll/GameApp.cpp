@@ -16,6 +16,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/backend/DynamicResolution.h"
+#include "engine/backend/WebAudio.h"
 #include "engine/backend/WebCanvasContext.h"
 #include "engine/backend/WebInput.h"
 #include "engine/backend/WebStorage.h"
@@ -95,8 +96,7 @@ void GameApp::StartAtLevel(int level) {
 
 int GameApp::RunHeadless(int frames) {
   engine::Runtime& rt = engine::Runtime::Instance();
-  for (int i = 0; i < frames && !rt.quitRequested(); ++i)
-    rt.Step(options_.dt);
+  for (int i = 0; i < frames && !rt.quitRequested(); ++i) rt.Step(options_.dt);
   Shutdown();
   return 0;
 }
@@ -134,6 +134,7 @@ struct BrowserLoop {
   GameApp* app = nullptr;
   std::unique_ptr<engine::WebCanvasContext> canvas;
   std::unique_ptr<engine::WebInput> input;
+  std::unique_ptr<engine::WebAudio> audio;
   std::unique_ptr<Graphics> gfx;
   engine::DynamicResolution resolution;
   double lastMs = 0;
@@ -184,6 +185,7 @@ int GameApp::RunBrowser() {
   loop->canvas = std::move(canvas);
   loop->gfx = std::move(gfx);
   loop->input = std::make_unique<engine::WebInput>(*loop->canvas);
+  loop->audio = engine::WebAudio::Open();
   // Never fewer pixels than CSS pixels: below that even text stops being legible.
   engine::DynamicResolution::Settings resolution;
   resolution.minScale = 1.0 / std::max(1.0, emscripten_get_device_pixel_ratio());

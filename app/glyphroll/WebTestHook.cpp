@@ -8,12 +8,14 @@
 //   glyph      the leading ball's glyph: strokes of [x, y] points in drawing units (y up)
 //   frames     frames run so far
 //   stored     copies of the data directory to IndexedDB finished so far; storing: one is due
+//   sounds     sounds mixed into the page's audio so far (it starts at the first touch)
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "AutoplayBot.h"
+#include "engine/backend/WebAudio.h"
 #include "engine/backend/WebStorage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -58,6 +60,7 @@ nlohmann::json TestState() {
   out["frames"] = engine::Time::frameCount();
   out["stored"] = engine::WebStorage::syncsDone();
   out["storing"] = engine::WebStorage::busy();
+  out["sounds"] = engine::WebAudio::soundsPlayed();
   auto* input = engine::FindObjectOfType<Orvane::GlyphRecognition::GlyphDrawInput>();
   engine::Vector2 min, max;
   if (input && input->gameObject()->activeInHierarchy() &&

@@ -1,6 +1,7 @@
 // The game in headless Chromium on a phone-sized touch screen: it loads and draws, a finger's
 // (and on a desktop the mouse's) drawing destroys a ball, Esc pauses, progress survives a reload
-// and a closed tab, turning the phone lays the game out again, and a bad address is explained. Run by ./test after the browser build (node --test web/test).
+// and a closed tab, turning the phone lays the game out again, and a bad address is explained.
+// Run by ./test after the browser build: node --test web/test/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -78,6 +79,9 @@ for (const d of drawers) {
     await d.draw(page, s, s.glyph);
     await page.waitForFunction((n) => window.glyphroll.state().ballsLeft < n, s.ballsLeft,
       { timeout: 10000 });
+    // The first touch or click starts the page's sound: the cast and the hit were heard.
+    assert.equal(await page.evaluate(() => Module.glyphrollAudio.context.state), 'running');
+    assert.ok((await state(page)).sounds > 0);
     assert.deepEqual(errors, []);
     await context.close();
   });
