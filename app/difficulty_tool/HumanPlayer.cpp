@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
 #include "glyphs/Glyph.h"
@@ -97,9 +98,9 @@ void HumanPlayer::Update() {
   look_ = -1;
   if (ball->GetInstanceID() != lookedAt_) return;  // the lead changed while looking: look again
 
-  Vector2 min, max;
-  if (!AutoplayBot::ScreenRect(input->gameObject(), min, max)) return;
-  const Vector2 centre = (min + max) * 0.5f, unit = (max - min) * input->normalizedGlyphSize;
+  const engine::Rect panel = engine::RectTransformUtility::ScreenRect(input->gameObject());
+  if (panel.width <= 0 || panel.height <= 0) return;
+  const Vector2 centre = panel.center(), unit = panel.size() * input->normalizedGlyphSize;
   std::uniform_real_distribution<float> jitter(-model.speedJitter, model.speedJitter), u01(0, 1);
   const float speed = std::clamp(usualSpeed * (1 + jitter(rng_)), model.speedMin, model.speedMax);
   const float unitsPerFrame = speed * engine::Time::deltaTime();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/LossUI.h"
 #include "game/level/MoveBalls.h"
@@ -19,16 +20,6 @@
 using engine::Vector2;
 using Orvane::GlyphRecognition::Glyph;
 using Orvane::GlyphRecognition::GlyphDrawInput;
-
-bool AutoplayBot::ScreenRect(engine::GameObject* go, Vector2& min, Vector2& max) {
-  auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-  if (!rt) return false;
-  engine::Vector3 c[4];
-  rt->GetWorldCorners(c);
-  min = {std::fmin(c[0].x, c[2].x), std::fmin(c[0].y, c[2].y)};
-  max = {std::fmax(c[0].x, c[2].x), std::fmax(c[0].y, c[2].y)};
-  return max.x > min.x && max.y > min.y;
-}
 
 void AutoplayBot::OnEnable() {
   engine::Runtime::Instance().AddHook(engine::Runtime::Phase::PollInput, this,
@@ -88,10 +79,10 @@ std::deque<AutoplayBot::Step> AutoplayBot::PlanDrawing(const Glyph& glyph, Vecto
 bool AutoplayBot::PressButtonOf(engine::GameObject* panel, engine::GameObject* button) {
   if (!panel || !panel->activeInHierarchy() || !button || !button->activeInHierarchy())
     return false;
-  Vector2 min, max;
-  if (!ScreenRect(button, min, max)) return false;
+  const engine::Rect rect = engine::RectTransformUtility::ScreenRect(button);
+  if (rect.width <= 0 || rect.height <= 0) return false;
   if (wait_ < buttonDelay) return true;  // the screen is up: look at it for a moment
-  Vector2 c = (min + max) * 0.5f;
+  Vector2 c = rect.center();
   plan_ = {{c, false}, {c, true}, {c, true}, {c, false}, {c, false}};
   ++buttonPresses;
   wait_ = 0;
@@ -133,14 +124,13 @@ void AutoplayBot::Update() {
     sameTargetTime_ += engine::Time::unscaledDeltaTime();
     if (sameTargetTime_ < 1.0f) return;
   }
-  Vector2 min, max;
-  if (!ScreenRect(input->gameObject(), min, max)) return;
-  Vector2 size = max - min;
-  Vector2 unit = size * input->normalizedGlyphSize;
+  const engine::Rect panel = engine::RectTransformUtility::ScreenRect(input->gameObject());
+  if (panel.width <= 0 || panel.height <= 0) return;
+  Vector2 unit = panel.size() * input->normalizedGlyphSize;
   // One pointer position per frame, so the finger keeps its speed at any frame rate.
   const float frame = engine::Time::unscaledDeltaTime();
   float unitsPerFrame = fingerSpeed * (frame > 0 ? frame : 1.0f / 60.0f);
-  plan_ = PlanDrawing(*ball->GetGlyph(), (min + max) * 0.5f, unit, unitsPerFrame, rng_);
+  plan_ = PlanDrawing(*ball->GetGlyph(), panel.center(), unit, unitsPerFrame, rng_);
   ++drawings;
   lastTarget_ = ball->GetInstanceID();
   sameTargetTime_ = 0;

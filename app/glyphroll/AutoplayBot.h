@@ -45,9 +45,6 @@ class AutoplayBot : public engine::Behaviour {
 
   // The first ball of the chain not yet targeted; none without a chain or after the game ended.
   static GlyphBall* LeadingBall();
-  // Pixel rectangle of a UI object on an overlay canvas (its world space is the screen), origin
-  // at the bottom-left. False when it has no rect transform or an empty one.
-  static bool ScreenRect(engine::GameObject* go, engine::Vector2& min, engine::Vector2& max);
 
  private:
   void FeedInput();

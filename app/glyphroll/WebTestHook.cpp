@@ -21,6 +21,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
 #include "game/spine/GameManager.h"
@@ -62,14 +63,14 @@ nlohmann::json TestState() {
   out["storing"] = engine::WebStorage::busy();
   out["sounds"] = engine::WebAudio::soundsPlayed();
   auto* input = engine::FindObjectOfType<Orvane::GlyphRecognition::GlyphDrawInput>();
-  engine::Vector2 min, max;
-  if (input && input->gameObject()->activeInHierarchy() &&
-      AutoplayBot::ScreenRect(input->gameObject(), min, max)) {
+  const engine::Rect panel =
+      input ? engine::RectTransformUtility::ScreenRect(input->gameObject()) : engine::Rect();
+  if (input && input->gameObject()->activeInHierarchy() && panel.width > 0 && panel.height > 0) {
     const float screenH = engine::Input::screenSize().y;
     out["panel"] = {
-        {"x", min.x}, {"y", screenH - max.y}, {"w", max.x - min.x}, {"h", max.y - min.y}};
-    out["unit"] = {{"x", (max.x - min.x) * input->normalizedGlyphSize},
-                   {"y", (max.y - min.y) * input->normalizedGlyphSize}};
+        {"x", panel.x}, {"y", screenH - panel.yMax()}, {"w", panel.width}, {"h", panel.height}};
+    out["unit"] = {{"x", panel.width * input->normalizedGlyphSize},
+                   {"y", panel.height * input->normalizedGlyphSize}};
   }
   if (GlyphBall* ball = AutoplayBot::LeadingBall()) {
     nlohmann::json strokes = nlohmann::json::array();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,6 +52,15 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   return rect->rect().Contains(local);
+}
+
+Rect RectTransformUtility::ScreenRect(const GameObject* uiObject) {
+  const auto* rect = uiObject ? uiObject->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return {};
+  Vector3 c[4];
+  rect->GetWorldCorners(c);
+  return Rect::MinMaxRect(std::fmin(c[0].x, c[2].x), std::fmin(c[0].y, c[2].y),
+                          std::fmax(c[0].x, c[2].x), std::fmax(c[0].y, c[2].y));
 }
 
 }  // namespace engine

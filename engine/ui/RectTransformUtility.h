@@ -4,6 +4,7 @@
 // the screen. The point is cast as a ray onto the rectangle's plane, so rotated and
 // world-space rectangles work too.
 // Depends on engine/render (Camera, Ray).
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class GameObject;
 class RectTransform;
 
 class RectTransformUtility {
@@ -28,6 +30,9 @@ class RectTransformUtility {
   // The ray a screen point casts: from the camera, or straight into the screen without one.
   static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
+  // The screen rectangle (pixels) of a UI object on an overlay canvas, whose world space is the
+  // screen: what a finger must touch to press it. Empty for an object without a RectTransform.
+  static Rect ScreenRect(const GameObject* uiObject);
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "glyphs/SqrDistanceDTWMatchingMethod.h"
 #include "glyphs/SqrDistanceMatchingMethod.h"
 #include "glyphs/SqrMemoryMatchingMethod.h"
+#include "glyphs/StrokeToStrokeMatchingMethod.h"
 
 namespace Orvane::GlyphRecognition {
 
@@ -21,8 +22,9 @@ using engine::Vector2;
 
 namespace {
 constexpr int kLegendreDegree = 12;
-constexpr float kPointThreshold = 0.09f;    // the point-wise methods' own threshold
-constexpr float kLegendreThreshold = 1.6f;  // the Legendre method's own threshold
+// The methods' own thresholds, for the point-wise methods and the Legendre ones.
+constexpr float kPointThreshold = StrokeToStrokeMatchingMethod::defaultThreshold;
+constexpr float kLegendreThreshold = LegendreMatchingMethod::defaultThreshold;
 
 bool IsPrimary(const engine::PointerEventData& e) {
   return e.button == engine::PointerEventData::InputButton::Left;

@@ -25,6 +25,7 @@
 #include "glyphs/GlyphSet.h"
 #include "glyphs/MatchingMethod.h"
 #include "glyphs/Stroke.h"
+#include "glyphs/StrokeToStrokeMatchingMethod.h"
 
 namespace engine {
 class RectTransform;
@@ -66,11 +67,11 @@ class GlyphDrawInput : public engine::Behaviour,
   float normalizedGlyphSize = 0.8f;      // share of the panel per drawing unit (scene)
   float sampleDistance = 0.05f;          // drawing units between drawn points; resampling distance
   bool overrideThreshold = false;        // (scene)
-  float threshold = 0.09f;               // the overriding threshold (scene)
-  Matching_Method matchingMethod = Matching_Method::None;  // (scene)
-  Series_Generator generator = Series_Generator::None;     // Legendre series kind (scene)
-  float alpha = 0.5f;                                      // memory factor, kept in [0, 1] (scene)
-  float sf = 1;                                            // Sobolev factor, kept >= 0 (scene)
+  float threshold = StrokeToStrokeMatchingMethod::defaultThreshold;  // the overriding one (scene)
+  Matching_Method matchingMethod = Matching_Method::None;            // (scene)
+  Series_Generator generator = Series_Generator::None;               // Legendre series kind (scene)
+  float alpha = 0.5f;  // memory factor, kept in [0, 1] (scene)
+  float sf = 1;        // Sobolev factor, kept >= 0 (scene)
 
   GlyphCastEvent OnGlyphCast;  // per instance, raised second (wired in the scene)
   static inline GlyphCastDelegate OnGlyphCastEvent;  // game-wide, raised first

@@ -11,8 +11,8 @@
 #include <deque>
 #include <string>
 
-#include "GameTypes.h"
 #include "GalleryController.h"
+#include "GameTypes.h"
 #include "engine/backend/SdlInput.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/AssetRegistry.h"
@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/HeadlessWorld.h"
 
 namespace gallery_test {
@@ -70,12 +71,7 @@ class GalleryWorld : public HeadlessWorld {
   }
   // Screen rectangle (pixels, origin bottom-left) of a UI object on the overlay canvas.
   static Rect ScreenRect(engine::GameObject* go) {
-    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rt) return {};
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    return Rect::MinMaxRect(std::fmin(c[0].x, c[2].x), std::fmin(c[0].y, c[2].y),
-                            std::fmax(c[0].x, c[2].x), std::fmax(c[0].y, c[2].y));
+    return engine::RectTransformUtility::ScreenRect(go);
   }
   Vector2 CentreOf(const std::string& name) const { return ScreenRect(Find(name)).center(); }
 

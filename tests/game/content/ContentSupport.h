@@ -22,6 +22,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
 #include "game/spine/EventManager.h"
@@ -31,6 +32,7 @@
 #include "glyphs/drawing/GlyphDrawInput.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
+#include "tests/game/BusCounter.h"
 #include "tests/game/content/DrawingVariations.h"
 
 namespace content_test {
@@ -38,18 +40,7 @@ namespace content_test {
 // Levels 0 to 9 open scenes 1 to 10; later levels repeat scenes 4 to 10.
 inline int SceneOfLevel(int level) { return level < 3 ? level + 1 : 4 + (level - 3) % 7; }
 
-// Counts one bus event while alive.
-struct BusCounter {
-  explicit BusCounter(GameEventType t) : type(t) {
-    EventManager::Instance().StartListening(type, this, &BusCounter::On);
-  }
-  ~BusCounter() { EventManager::Instance().StopListening(type, this, &BusCounter::On); }
-  BusCounter(const BusCounter&) = delete;
-  BusCounter& operator=(const BusCounter&) = delete;
-  void On() { ++count; }
-  GameEventType type;
-  int count = 0;
-};
+using game_test::BusCounter;
 
 class ContentWorld : public HeadlessWorld {
  protected:
@@ -106,13 +97,10 @@ class ContentWorld : public HeadlessWorld {
 
   // Screen rectangle of a UI object on an overlay canvas (its world space is the screen).
   static bool ScreenRect(engine::GameObject* go, engine::Vector2& min, engine::Vector2& max) {
-    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rt) return false;
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    min = {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)};
-    max = {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
-    return max.x > min.x && max.y > min.y;
+    const engine::Rect r = engine::RectTransformUtility::ScreenRect(go);
+    min = r.min();
+    max = r.max();
+    return r.width > 0 && r.height > 0;
   }
 
   // One frame with the left button at `screen`.

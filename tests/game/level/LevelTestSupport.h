@@ -56,6 +56,7 @@
 #include "splines/SplineComponents.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
+#include "tests/game/BusCounter.h"
 
 namespace level_test {
 
@@ -77,18 +78,7 @@ inline void RegisterTypes() {
   engine::SceneFile::Install();
 }
 
-// Counts one bus event while alive.
-struct BusCounter {
-  explicit BusCounter(GameEventType t) : type(t) {
-    EventManager::Instance().StartListening(type, this, &BusCounter::On);
-  }
-  ~BusCounter() { EventManager::Instance().StopListening(type, this, &BusCounter::On); }
-  BusCounter(const BusCounter&) = delete;
-  BusCounter& operator=(const BusCounter&) = delete;
-  void On() { ++count; }
-  GameEventType type;
-  int count = 0;
-};
+using game_test::BusCounter;
 
 class LevelWorld : public HeadlessWorld {
  protected:
