@@ -8,26 +8,10 @@
 #include "engine/core/Engine.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
+#include "game/spine/BusCounter.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
 #include "game/spine/PlayerData.h"
-
-namespace {
-
-// Counts one bus event while alive.
-struct BusCount {
-  explicit BusCount(GameEventType t) : type(t) {
-    EventManager::Instance().StartListening(type, this, &BusCount::On);
-  }
-  ~BusCount() { EventManager::Instance().StopListening(type, this, &BusCount::On); }
-  BusCount(const BusCount&) = delete;
-  BusCount& operator=(const BusCount&) = delete;
-  void On() { ++count; }
-  GameEventType type;
-  int count = 0;
-};
-
-}  // namespace
 
 LevelSummary Summarise(int level, const std::vector<PlayResult>& plays) {
   LevelSummary s;
@@ -112,7 +96,7 @@ std::vector<PlayResult> DifficultyMeasure::PlayLevel(int level, int plays, const
   for (int i = 0; i < plays; ++i) {
     if (!OpenLevel(level, dt)) break;
     MoveBalls* chain = engine::FindObjectOfType<MoveBalls>();
-    BusCount won(GameEventType::PLAYER_WON), failed(GameEventType::PLAYER_FAILED);
+    BusCounter won(GameEventType::PLAYER_WON), failed(GameEventType::PLAYER_FAILED);
     PlayerModel m = model;
     m.seed = seed + static_cast<unsigned>(i);
     player_->Begin(m);

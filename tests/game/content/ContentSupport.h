@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/level/GlyphBall.h"
 #include "game/level/MoveBalls.h"
+#include "game/spine/BusCounter.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
 #include "game/spine/PlayerData.h"
@@ -32,15 +33,12 @@
 #include "glyphs/drawing/GlyphDrawInput.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
-#include "tests/game/BusCounter.h"
 #include "tests/game/content/DrawingVariations.h"
 
 namespace content_test {
 
 // Levels 0 to 9 open scenes 1 to 10; later levels repeat scenes 4 to 10.
 inline int SceneOfLevel(int level) { return level < 3 ? level + 1 : 4 + (level - 3) % 7; }
-
-using game_test::BusCounter;
 
 class ContentWorld : public HeadlessWorld {
  protected:

@@ -48,6 +48,7 @@
 #include "game/level/Tutorial.h"
 #include "game/level/WinUI.h"
 #include "game/level/WizardController.h"
+#include "game/spine/BusCounter.h"
 #include "game/spine/EventManager.h"
 #include "game/spine/GameManager.h"
 #include "glyphs/GlyphSet.h"
@@ -56,7 +57,6 @@
 #include "splines/SplineComponents.h"
 #include "tests/engine/HeadlessWorld.h"
 #include "tests/engine/services/TempDataDir.h"
-#include "tests/game/BusCounter.h"
 
 namespace level_test {
 
@@ -77,8 +77,6 @@ inline void RegisterTypes() {
   RegisterGameComponents();
   engine::SceneFile::Install();
 }
-
-using game_test::BusCounter;
 
 class LevelWorld : public HeadlessWorld {
  protected:

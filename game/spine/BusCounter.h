@@ -1,9 +1,8 @@
 #pragma once
-// Counts one kind of event on the game's bus while alive (the level and content tests).
+// Counts one kind of event on the game's bus while alive: the tests and the difficulty tool watch
+// levels being won and lost with it.
 #include "game/spine/EventManager.h"
 #include "game/spine/GameEventType.h"
-
-namespace game_test {
 
 struct BusCounter {
   explicit BusCounter(GameEventType t) : type(t) {
@@ -16,5 +15,3 @@ struct BusCounter {
   GameEventType type;
   int count = 0;
 };
-
-}  // namespace game_test
