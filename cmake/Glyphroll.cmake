@@ -19,6 +19,17 @@ else()
   add_custom_target(fuzzers)
 endif()
 
+# glyphroll_add_subfolders(): adds every folder below this one that has a CMakeLists.txt (one
+# program or group of tests each).
+function(glyphroll_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
 # glyphroll_library(name SOURCES ... LIBS ...): a library of one folder; includes resolve from the repo root.
 function(glyphroll_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
