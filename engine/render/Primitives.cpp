@@ -68,6 +68,27 @@ void Cap(Builder& b, float radius, float y, int segments, bool up) {
   }
 }
 
+// The slanted or straight side from a ring of radius `bottom` at -h to one of radius `top` at h
+// (a top of 0 is a cone's apex, covered by triangles). Each column's normal leans up by the
+// side's opening.
+void Side(Builder& b, float bottom, float top, float h, int segments) {
+  int first = static_cast<int>(b.v.size());
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+    float u = static_cast<float>(i) / static_cast<float>(segments);
+    Vector3 n = (Ring(a, 2.0f * h, 0) + Vector3(0, bottom - top, 0)).normalized();
+    b.Add(Ring(a, bottom, -h), n, {u, 0});
+    b.Add(Ring(a, top, h), n, {u, 1});
+  }
+  for (int i = 0; i < segments; ++i) {
+    int base = first + 2 * i;
+    if (top > 0)
+      b.QuadIdx(base, base + 1, base + 3, base + 2);
+    else
+      b.Tri(base, base + 1, base + 2);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Mesh> Sphere(float radius, int segments, int rings) {
@@ -117,18 +138,7 @@ std::unique_ptr<Mesh> Cylinder(float radius, float height, int segments) {
   segments = std::max(segments, 3);
   Builder b;
   float h = height * 0.5f;
-  int first = static_cast<int>(b.v.size());
-  for (int i = 0; i <= segments; ++i) {
-    float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
-    float u = static_cast<float>(i) / static_cast<float>(segments);
-    Vector3 n = Ring(a, 1, 0);
-    b.Add(Ring(a, radius, -h), n, {u, 0});
-    b.Add(Ring(a, radius, h), n, {u, 1});
-  }
-  for (int i = 0; i < segments; ++i) {
-    int bottom = first + 2 * i;
-    b.QuadIdx(bottom, bottom + 1, bottom + 3, bottom + 2);
-  }
+  Side(b, radius, radius, h, segments);
   Cap(b, radius, h, segments, true);
   Cap(b, radius, -h, segments, false);
   return b.Finish("Cylinder");
@@ -138,19 +148,7 @@ std::unique_ptr<Mesh> Cone(float radius, float height, int segments) {
   segments = std::max(segments, 3);
   Builder b;
   float h = height * 0.5f;
-  int first = static_cast<int>(b.v.size());
-  for (int i = 0; i <= segments; ++i) {
-    float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
-    float u = static_cast<float>(i) / static_cast<float>(segments);
-    // The slanted side's normal leans up by the cone's opening.
-    Vector3 n = (Ring(a, height, 0) + Vector3(0, radius, 0)).normalized();
-    b.Add(Ring(a, radius, -h), n, {u, 0});
-    b.Add({0, h, 0}, n, {u, 1});
-  }
-  for (int i = 0; i < segments; ++i) {
-    int bottom = first + 2 * i;
-    b.Tri(bottom, bottom + 1, bottom + 2);
-  }
+  Side(b, radius, 0, h, segments);
   Cap(b, radius, -h, segments, false);
   return b.Finish("Cone");
 }
