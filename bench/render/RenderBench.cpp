@@ -4,16 +4,11 @@
 
 #include <cstdio>
 
+#include "bench/render/LitSpheres.h"
 #include "engine/backend/EglOffscreenContext.h"
 #include "engine/backend/QuadBatch.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 
 using namespace engine;
 
@@ -31,23 +26,7 @@ void BM_HundredLitSpheres(benchmark::State& state) {
   }
   Runtime::Instance().Reset();
   SceneManager::CreateScene("Bench");
-  GameObject* camObj = GameObject::Create("Main Camera");
-  camObj->AddComponent<Camera>();
-  camObj->transform()->SetPosition({0, 0, -16});
-  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(
-      Quaternion::Euler(50, -30, 0));
-  auto sphere = Primitives::Sphere(0.5f, 24, 11);
-  Material mats[4];
-  const Color colours[4] = {Color::red(), Color::green(), Color::blue(), Color::yellow()};
-  for (int i = 0; i < 4; ++i) mats[i].SetColor("_Color", colours[i]);
-  for (int i = 0; i < 100; ++i) {
-    GameObject* go = GameObject::Create("Ball");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f,
-                                  static_cast<float>(i / 10) * 0.9f - 4.0f,
-                                  static_cast<float>(i % 7)});
-    go->AddComponent<MeshFilter>()->SetSharedMesh(sphere.get());
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(&mats[i % 4]);
-  }
+  const auto spheres = bench::BuildLitSpheres();
   renderer->SetUiPass([&](int w, int h) {
     quads.Begin(w, h);
     for (int q = 0; q < uiQuads; ++q)

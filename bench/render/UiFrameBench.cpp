@@ -6,16 +6,11 @@
 
 #include <string>
 
+#include "bench/render/LitSpheres.h"
 #include "engine/backend/EglOffscreenContext.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -85,24 +80,7 @@ void BM_SpheresImagesAndText(benchmark::State& state) {
   SceneManager::CreateScene("Bench");
   Input::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
 
-  GameObject* camObj = GameObject::Create("Main Camera");
-  camObj->tag = "MainCamera";
-  camObj->AddComponent<Camera>();
-  camObj->transform()->SetPosition({0, 0, -16});
-  GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(
-      Quaternion::Euler(50, -30, 0));
-  auto sphere = Primitives::Sphere(0.5f, 24, 11);  // 480 triangles
-  Material mats[4];
-  const Color colours[4] = {Color::red(), Color::green(), Color::blue(), Color::yellow()};
-  for (int i = 0; i < 4; ++i) mats[i].SetColor("_Color", colours[i]);
-  for (int i = 0; i < 100; ++i) {
-    GameObject* go = GameObject::Create("Ball");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.6f - 7.2f,
-                                  static_cast<float>(i / 10) * 0.9f - 4.0f,
-                                  static_cast<float>(i % 7)});
-    go->AddComponent<MeshFilter>()->SetSharedMesh(sphere.get());
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(&mats[i % 4]);
-  }
+  const auto spheres = bench::BuildLitSpheres();
 
   std::vector<Text*> labels = BuildBusyCanvas();
 
