@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/SplineYard.json, the demo of followers and trains (glyphroll --scene).
 
-What is in the yard, left to right as the camera sees it:
-  - the OvalShape sample: a closed oval built at start, a follower going round it;
-  - the JumpToSpline character: walk it with the arrow keys (up to walk, left/right to turn) into
-    the gate and it rides the gate path, getting off at its end;
-  - the ground with an obstacle: a projected follower runs round a loop on the ground, stops in
+What is in the yard, as the camera sees it (it frames the whole yard in either orientation):
+  - at the left, the OvalShape sample: a closed oval built at start, a follower going round it;
+  - below it, the JumpToSpline character: walk it with the arrow keys (up to walk, left/right to
+    turn) into the gate and it rides the gate path, getting off at its end;
+  - at the right, the ground with an obstacle: a projected follower runs round a loop on the ground, stops in
     front of the obstacle and lights the lamp (its IDLEEvent); the panel on the right drives the
     ground's followers (FollowerEventMethods: select, move/stop, speed, go to branch 1);
-  - the APITest sample: a network forking at n2 and joining at n4, with a random follower and a
+  - across the top, the APITest sample: a network forking at n2 and joining at n4, with a random follower and a
     keyboard train (up/down drive it, left/right choose at the fork); the on-screen arrow keys
     (KeyboardUI) show the keys and work as touch keys.
 Splines built by the samples at start show as sleepers (TrackSleepers); the scene's own splines
@@ -25,6 +25,10 @@ from make_levels import Scene, asset, compact, image, r4, rect, ref, stretch, te
 
 GROUND_LAYER = 8
 CUBE, SPHERE, CYLINDER = "builtin/Cube", "builtin/Sphere", "builtin/Cylinder"
+# Where the samples build their splines: the network across the top, the oval at the left, the
+# ground at the right and the gate path below the oval; the yard's box is what the camera frames.
+NETWORK, OVAL = [0, 0, 22], [-6, 0, -2]
+YARD_X, YARD_Z = (-21, 84), (-47, 33)
 
 
 def shape(scene, name, parent, mesh, material, position=None, rotation=None, scale=None, active=True,
@@ -73,7 +77,7 @@ def sleepers(sid, mat):
 
 def character(scene, position, skin, cloth):
     """A little walker: body, head, two arms and two legs pivoting at the hips and shoulders."""
-    root = scene.add("Walker", None, position, scale=[1.6, 1.6, 1.6])
+    root = scene.add("Walker", None, position, scale=[3.2, 3.2, 3.2])
     body = scene.add("Body", root)
     shape(scene, "Torso", body, CUBE, cloth, [0, 1.25, 0], scale=[0.6, 0.8, 0.35])
     shape(scene, "Head", body, SPHERE, skin, [0, 1.9, 0], scale=[0.45, 0.45, 0.45])
@@ -108,10 +112,14 @@ def button(scene, parent, label, y, color, target, method, argument=None):
 def build():
     scene = Scene("Spline Yard")
     scene.render = {"ambientLight": [0.42, 0.44, 0.5, 1], "fog": True, "fogColor": [0.72, 0.8, 0.88, 1],
-                    "fogMode": "Linear", "fogStartDistance": 150, "fogEndDistance": 320}
-    scene.add("Main Camera", None, [70, 112, -146], [40, 0, 0], tag="MainCamera", components=[
-        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 1, "farClipPlane": 400, "backgroundColor": "#B8CCE0",
-         "clearFlags": 0}])
+                    "fogMode": "Linear", "fogStartDistance": 320, "fogEndDistance": 640}
+    # The yard kept in view: beside the panel and above the keys in landscape, between the panel
+    # and the keys in portrait.
+    scene.add("Main Camera", None, [30, 90, -80], [50, 0, 0], tag="MainCamera", components=[
+        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 1, "farClipPlane": 900, "backgroundColor": "#B8CCE0",
+         "clearFlags": 0},
+        {"type": "FramingCamera", "points": [[x, y, z] for x in YARD_X for y in (0, 6) for z in YARD_Z],
+         "portraitArea": [0.02, 0.17, 0.96, 0.47], "landscapeArea": [0.01, 0.02, 0.76, 0.88]}])
     scene.add("Sun", None, None, [55, -30, 0], components=[{"type": "Light", "color": "#FFF6E8", "intensity": 1.05}])
 
     grass = material("YardGrass", (0.36, 0.55, 0.32))
@@ -126,21 +134,22 @@ def build():
     lamp_on = material("YardLampOn", (1.0, 0.9, 0.4), (1.0, 0.75, 0.2))
     lamp_off = material("YardLampOff", (0.3, 0.3, 0.32))
 
-    shape(scene, "Field", None, CUBE, grass, [60, -0.6, -40], scale=[340, 1, 240])
+    shape(scene, "Field", None, CUBE, grass, [30, -0.6, 60], scale=[700, 1, 500])
 
     # The OvalShape sample and its rider.
-    oval_rider = shape(scene, "Oval Rider", None, SPHERE, yellow, [-10, 0, 0], scale=[3, 3, 3])
-    scene.add("Oval", components=[{"type": "OvalShape", "Follower": ref(oval_rider), "FollowerSpeed": 12,
+    oval_rider = shape(scene, "Oval Rider", None, SPHERE, yellow, OVAL, scale=[4, 4, 4])
+    scene.add("Oval", components=[{"type": "OvalShape", "Origin": OVAL, "Radius": 12, "Power": 12,
+                                   "Follower": ref(oval_rider), "FollowerSpeed": 10,
                                    "TrackMesh": asset(CUBE), "TrackMaterial": asset(wood)}])
 
     # The APITest network: a random follower and a keyboard train of three wagons.
-    rider = shape(scene, "Network Rider", None, SPHERE, red, [40, 0, 0], scale=[3.2, 3.2, 3.2])
-    wagons = [shape(scene, "Wagon %d" % (i + 1), None, CUBE, blue if i < 2 else yellow, [40, 0, 0],
-                    scale=[2.6, 2.2, 4.2]) for i in range(3)]
+    rider = shape(scene, "Network Rider", None, SPHERE, red, NETWORK, scale=[4.2, 4.2, 4.2])
+    wagons = [shape(scene, "Wagon %d" % (i + 1), None, CUBE, blue if i < 2 else yellow, NETWORK,
+                    scale=[3.2, 2.8, 5]) for i in range(3)]
 
     # The ground with its loop (branch 0, closed) and a straight line (branch 1), a projected
     # follower that runs on the ground and stops at the obstacle, and a second follower.
-    gx, gz = 40, -52
+    gx, gz = 50, -6
     shape(scene, "Ground", None, CUBE, gravel, [gx, -0.5, gz], scale=[66, 1, 28],
           extra=[{"type": "BoxCollider"}])
     scene.objects[-1]["layer"] = GROUND_LAYER
@@ -148,15 +157,15 @@ def build():
             ([gx + 20, 3, gz + 7], [-8, 0, 0], "Smooth"), ([gx - 20, 3, gz + 7], [-8, 0, 0], "Smooth")]
     line = [([gx - 24, 3, gz + 11], [6, 0, 0], "Smooth"), ([gx + 24, 3, gz + 11], [6, 0, 0], "Smooth")]
     scout = scene.add("Scout", None, [gx, 0, gz])
-    shape(scene, "Body", scout, CUBE, green, [0, 0.7, 0], scale=[2, 1.4, 3])
+    shape(scene, "Body", scout, CUBE, green, [0, 0.9, 0], scale=[2.6, 1.8, 3.6])
     rays = scene.add("Rays", scout, [0, 1, 1.6])
-    runner = shape(scene, "Runner", None, SPHERE, red, [gx, 1, gz], scale=[2, 2, 2])
+    runner = shape(scene, "Runner", None, SPHERE, red, [gx, 1, gz], scale=[3, 3, 3])
     obstacle = shape(scene, "Obstacle", None, CUBE, stone, [gx + 26, 1.5, gz], scale=[3, 3, 4],
                      extra=[{"type": "BoxCollider"}])
     scene.objects[obstacle - 1]["layer"] = GROUND_LAYER
-    post = shape(scene, "Lamp Post", None, CYLINDER, lamp_off, [gx + 31, 2.5, gz - 3], scale=[0.4, 2.5, 0.4])
-    shape(scene, "Lamp", None, SPHERE, lamp_off, [gx + 31, 5.6, gz - 3], scale=[1.6, 1.6, 1.6])
-    light = shape(scene, "Lamp Light", None, SPHERE, lamp_on, [gx + 31, 5.6, gz - 3], scale=[2.4, 2.4, 2.4],
+    post = shape(scene, "Lamp Post", None, CYLINDER, lamp_off, [gx + 31, 3.5, gz - 3], scale=[0.6, 3.5, 0.6])
+    shape(scene, "Lamp", None, SPHERE, lamp_off, [gx + 31, 7.6, gz - 3], scale=[2.6, 2.6, 2.6])
+    light = shape(scene, "Lamp Light", None, SPHERE, lamp_on, [gx + 31, 7.6, gz - 3], scale=[3.6, 3.6, 3.6],
                   active=False)
     del post
     ground_spline = spline(scene, "Ground Spline", None, [(loop, True), (line, False)])
@@ -170,8 +179,8 @@ def build():
         sleepers(ground_spline, wood)]
 
     # The gate path and the walking character.
-    jx, jz = -14, -50
-    gate = scene.add("Gate", None, [jx, 0, jz + 6])
+    jx, jz = -16, -44
+    gate = scene.add("Gate", None, [jx, 0, jz + 6], scale=[2, 2, 2])
     shape(scene, "Gate Left", gate, CYLINDER, stone, [-2.2, 2, 0], scale=[0.6, 2, 0.6])
     shape(scene, "Gate Right", gate, CYLINDER, stone, [2.2, 2, 0], scale=[0.6, 2, 0.6])
     shape(scene, "Gate Top", gate, CUBE, stone, [0, 4.2, 0], scale=[5.4, 0.6, 0.8])
@@ -244,7 +253,7 @@ def build():
 
     scene.add("Network", components=[{
         "type": "APITest", "RandomFollower": ref(rider), "RandomFollowerSpeed": 14,
-        "TrainWagons": [ref(w) for w in wagons], "TrainSpeed": 16, "TrainWagonSpacing": 5.5,
+        "Origin": NETWORK, "TrainWagons": [ref(w) for w in wagons], "TrainSpeed": 16, "TrainWagonSpacing": 6.5,
         "KeyboardKeys": ref(pad, "KeyboardUI"), "TrackMesh": asset(CUBE), "TrackMaterial": asset(wood)}])
     return scene
 

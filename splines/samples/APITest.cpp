@@ -11,7 +11,7 @@ using engine::Vector3;
 
 void APITest::Start() {
   using API = BendaraAPI;
-  BendaraData& data = *API::Bendara_Create({60, 0, 0});
+  BendaraData& data = *API::Bendara_Create(Origin);
   network_ = data.Bendara;
   auto node = [&data](Vector3 p) { return API::Node_Create(data, p, SpaceType::Local); };
   NodePtr n1 = node({-20, 0, 0}), n2 = node({10, 0, 0}), n3 = node({30, 0, 10}),

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 #include "splines/Bendara.h"
 
@@ -29,6 +30,8 @@ class APITest : public engine::Behaviour {
   // (scene, optional) the look of the sleepers that show the track.
   engine::Ref<engine::Mesh> TrackMesh;
   engine::Ref<engine::Material> TrackMaterial;
+  // (scene, optional) where the network's spline object is made; a demo moves it to fit its yard.
+  engine::Vector3 Origin{60, 0, 0};
 
   void Start() override;
   // The network's data once built, or null.
@@ -43,6 +46,7 @@ class APITest : public engine::Behaviour {
     a("KeyboardKeys", KeyboardKeys);
     a("TrackMesh", TrackMesh);
     a("TrackMaterial", TrackMaterial);
+    a("Origin", Origin);
   }
 
  private:

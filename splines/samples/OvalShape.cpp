@@ -7,7 +7,7 @@ namespace Tarnwick {
 
 void OvalShape::Start() {
   using API = BendaraAPI;
-  BendaraData& data = *API::Bendara_Create({-10, 0, 0});
+  BendaraData& data = *API::Bendara_Create(Origin);
   oval_ = data.Bendara;
   NodePtr right = API::Node_Create(data, {Radius, 0, 0}, SpaceType::Local);
   NodePtr left = API::Node_Create(data, {-Radius, 0, 0}, SpaceType::Local);

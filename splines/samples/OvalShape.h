@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 #include "splines/Bendara.h"
 
@@ -20,6 +21,8 @@ class OvalShape : public engine::Behaviour {
   // (scene, optional) the look of the sleepers that show the track.
   engine::Ref<engine::Mesh> TrackMesh;
   engine::Ref<engine::Material> TrackMaterial;
+  // (scene, optional) where the oval's spline object is made; a demo moves it to fit its yard.
+  engine::Vector3 Origin{-10, 0, 0};
 
   void Start() override;
   Tarnwick::BendaraData* Oval() const;
@@ -31,6 +34,7 @@ class OvalShape : public engine::Behaviour {
     a("FollowerSpeed", FollowerSpeed);
     a("TrackMesh", TrackMesh);
     a("TrackMaterial", TrackMaterial);
+    a("Origin", Origin);
   }
 
  private:

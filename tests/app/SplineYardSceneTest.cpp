@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "game/GameComponents.h"
@@ -16,6 +17,9 @@
 #include "tests/engine/ui_gallery/GalleryWorld.h"
 
 namespace {
+
+using gallery_test::Rect;
+using gallery_test::Vector2;
 
 class SplineYardScene : public gallery_test::GalleryWorld {
  protected:
@@ -58,7 +62,7 @@ TEST_F(SplineYardScene, TheOnScreenUpKeyDrivesTheTrainAndTheCharacterWalksIntoTh
   auto* walker = engine::FindObjectOfType<Tarnwick::JumpToSpline>();
   ASSERT_NE(walker, nullptr);
   const float start = TrainHead();
-  const engine::Vector2 up = CentreOf("Up");
+  const Vector2 up = CentreOf("Up");
   Drag(up, up, 180, /*finger=*/true);
   EXPECT_GT(TrainHead(), start + 10) << "three seconds with a finger on the up key";
   ASSERT_NE(walker->Follower(), nullptr);
@@ -90,5 +94,42 @@ TEST_F(SplineYardScene, PanelControlsActOnTheSelectedGroundFollower) {
   Click(CentreOf("Stop Button"));
   EXPECT_EQ(runner.Animation, Tarnwick::Switch::Off);
 }
+
+// A player sees every rider, the train and the lamp, clear of the panel, the keys and the title,
+// and big enough to tell apart, on a phone held either way.
+class SplineYardFraming : public gallery_test::GalleryWorld,
+                          public ::testing::WithParamInterface<Vector2> {};
+
+TEST_P(SplineYardFraming, TheRidersTrainAndLampAreInViewAndClearOfTheControls) {
+  Tarnwick::RegisterSplineComponents();
+  Tarnwick::RegisterSplineSampleComponents();
+  RegisterGameComponents();
+  ASSERT_EQ(OpenScene("scenes/SplineYard.json", GetParam()), "");
+  StepFor(0.5f);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const Rect covers[] = {ScreenRect(Find("Controls")), ScreenRect(Find("Arrow Keys")),
+                         ScreenRect(Find("Title Bar"))};
+  // Each object and how wide it is, in world units.
+  const std::pair<const char*, float> shown[] = {
+      {"Oval Rider", 4}, {"Network Rider", 4.2f}, {"Wagon 1", 3.2f}, {"Wagon 2", 3.2f},
+      {"Wagon 3", 3.2f}, {"Scout", 2.6f}, {"Runner", 3}, {"Walker", 1.9f}, {"Lamp", 2.6f}};
+  for (const auto& [name, size] : shown) {
+    SCOPED_TRACE(name);
+    engine::GameObject* go = Find(name);
+    ASSERT_NE(go, nullptr);
+    const engine::Vector3 at = go->transform()->position();
+    const engine::Vector3 p = camera->WorldToScreenPoint(at);
+    EXPECT_GT(p.z, 0) << "in front of the camera";
+    EXPECT_TRUE(Rect(0, 0, screen.x, screen.y).Contains({p.x, p.y})) << p.x << ", " << p.y;
+    for (const Rect& r : covers) EXPECT_FALSE(r.Contains({p.x, p.y})) << p.x << ", " << p.y;
+    // How wide it looks across the screen.
+    const engine::Vector3 q = camera->WorldToScreenPoint(at + camera->transform()->right() * size);
+    EXPECT_GE(engine::Vector3::Distance(p, q), 12) << "pixels across";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, SplineYardFraming,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{720, 1280}));
 
 }  // namespace
