@@ -1,6 +1,7 @@
 #include "splines/SimpleFollowerAnim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -331,6 +332,10 @@ float SimpleFollowerAnim::Overshoot(const Follower& follower, float length) {
   return 0;
 }
 
+float SimpleFollowerAnim::RoundLoop(float overshoot, float length) {
+  return length > 0 ? std::fmod(overshoot, length) : 0.0f;
+}
+
 void SimpleFollowerAnim::SetFollower_BranchKey(BendaraData& bendaraData, const NodePtr& node,
                                                Follower& follower, int branchKey) {
   const Branch* current = bendaraData.DictBranches.Find(follower._BranchKey);
@@ -352,12 +357,17 @@ void SimpleFollowerAnim::SetFollower_BranchKey(BendaraData& bendaraData, const N
     }
   } else if (next->Close) {
     // Round the loop: the end of the closing segment is the start again.
-    follower.Distance = SameNode(next->FirstNode(), node) ? length - o : o;
+    const float w = RoundLoop(o, length);
+    follower.Distance = SameNode(next->FirstNode(), node) ? length - w : w;
   } else {
     // A dead end: turn back, carrying what went past the end back along the branch, so where
-    // the follower is does not depend on the frame length.
-    follower.Reverse = !follower.Reverse;
-    follower.Distance = follower.Reverse ? length - o : o;
+    // the follower is does not depend on the frame length. A step longer than the branch
+    // bounces off the other end too, and may come back round to this one.
+    const float w = RoundLoop(o, 2 * length);
+    const bool bouncedTwice = w > length;
+    if (!bouncedTwice) follower.Reverse = !follower.Reverse;
+    const float along = bouncedTwice ? w - length : w;  // from the end it leaves now
+    follower.Distance = follower.Reverse ? length - along : along;
   }
 }
 

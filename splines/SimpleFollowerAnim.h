@@ -61,6 +61,9 @@ class SimpleFollowerAnim {
                                     const char* who);
   // Distance beyond the branch end just passed: past the length, or before 0.
   static float Overshoot(const Follower& follower, float length);
+  // The overshoot left after going round a loop of `length` as often as it fits: a step may be
+  // longer than a short loop.
+  static float RoundLoop(float overshoot, float length);
   // The candidate whose direction out of `node` makes the smallest angle with `direction` (the
   // first on ties); `fallback` without candidates.
   static int PickByDirection(const BendaraData& bendaraData, const NodePtr& node,

@@ -171,7 +171,7 @@ void TrainFollowerClass::Wagon_AtBranchFork(int wagonIndex) {
   if (node->IsShared()) {
     Wagon_BranchPicking(wagonIndex, node);
   } else if (branch->Close) {
-    const float o = Anim::Overshoot(wagon, branch->Length);
+    const float o = Anim::RoundLoop(Anim::Overshoot(wagon, branch->Length), branch->Length);
     wagon.Distance = SameNode(node, branch->LastNode()) ? o : branch->Length - o;
   }
   // An open dead end: the wagon rests on the end point while its distance runs on, so the train

@@ -63,6 +63,27 @@ TEST_F(FollowerWorld, ClosedBranchWrapsRoundBothWays) {
   }
 }
 
+TEST_F(FollowerWorld, StepsLongerThanTheBranchBounceAndWrapAsOftenAsTheyFit) {
+  // Length 10 both: a straight line and a square loop. At 230 units/s one frame steps from 1.9
+  // to 23 units, up to more than twice round.
+  const int line = StraightBranch({{0, 0, 0}, {10, 0, 0}});
+  const int loop = StraightBranch({{0, 0, 20}, {2.5f, 0, 20}, {2.5f, 0, 22.5f}, {0, 0, 22.5f}}, true);
+  for (float dt : kFrameLengths) {
+    for (int key : {line, loop}) {
+      Follower f = MakeFollower(key, 230);
+      const int frames = static_cast<int>(1.2f / dt + 0.5f);
+      Run(f, 1.2f, dt);
+      const float travelled = 230 * frames * dt;
+      const float lap = std::fmod(travelled, 20.0f);
+      const float expected = key == loop ? std::fmod(travelled, 10.0f) : lap <= 10 ? lap : 20 - lap;
+      EXPECT_NEAR(f.Distance, expected, 0.02f) << "dt " << dt << (key == loop ? " loop" : " line");
+      if (key == line) {
+        EXPECT_EQ(f.Reverse, lap > 10) << "dt " << dt;
+      }
+    }
+  }
+}
+
 TEST_F(FollowerWorld, RampAndVertexSpeedsScaleTheMotion) {
   const int key = StraightBranch({{0, 0, 0}, {100, 0, 0}});
   for (float dt : kFrameLengths) {

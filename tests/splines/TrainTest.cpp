@@ -66,6 +66,14 @@ TEST_F(TrainWorld, OnAClosedBranchWagonsWrapAndKeepTheirSpacing) {
     ASSERT_NEAR(gap, 2, 1e-3f) << "frame " << i;
   }
   EXPECT_NEAR(train->Train->Wagons[1].Distance, 9 + 7.5f - 10, 1e-3f) << "wrapped once";
+
+  // Steps of 23.4 units go round the loop more than twice a frame and still land on it.
+  train->Train->Wagons[0].Distance = 7;
+  train->Train->Wagons[1].Distance = 9;
+  train->Train->Speed = 234;
+  for (int i = 0; i < 10; ++i) train->Follow(1.0f / 10);
+  EXPECT_NEAR(train->Train->Wagons[0].Distance, 1, 0.01f);
+  EXPECT_NEAR(train->Train->Wagons[1].Distance, 3, 0.01f);
 }
 
 TEST_F(TrainWorld, AtASmoothJunctionTheHeadChoosesAndTheOthersFollowWithEventsOnce) {
