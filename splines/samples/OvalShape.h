@@ -4,8 +4,8 @@
 // Depends on: splines.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "splines/Bendara.h"
 

@@ -112,8 +112,9 @@ TEST_P(SplineYardFraming, TheRidersTrainAndLampAreInViewAndClearOfTheControls) {
                          ScreenRect(Find("Title Bar"))};
   // Each object and how wide it is, in world units.
   const std::pair<const char*, float> shown[] = {
-      {"Oval Rider", 4}, {"Network Rider", 4.2f}, {"Wagon 1", 3.2f}, {"Wagon 2", 3.2f},
-      {"Wagon 3", 3.2f}, {"Scout", 2.6f}, {"Runner", 3}, {"Walker", 1.9f}, {"Lamp", 2.6f}};
+      {"Oval Rider", 4}, {"Network Rider", 4.2f}, {"Wagon 1", 3.2f},
+      {"Wagon 2", 3.2f}, {"Wagon 3", 3.2f},       {"Scout", 2.6f},
+      {"Runner", 3},     {"Walker", 1.9f},        {"Lamp", 2.6f}};
   for (const auto& [name, size] : shown) {
     SCOPED_TRACE(name);
     engine::GameObject* go = Find(name);

@@ -67,7 +67,8 @@ TEST_F(FollowerWorld, StepsLongerThanTheBranchBounceAndWrapAsOftenAsTheyFit) {
   // Length 10 both: a straight line and a square loop. At 230 units/s one frame steps from 1.9
   // to 23 units, up to more than twice round.
   const int line = StraightBranch({{0, 0, 0}, {10, 0, 0}});
-  const int loop = StraightBranch({{0, 0, 20}, {2.5f, 0, 20}, {2.5f, 0, 22.5f}, {0, 0, 22.5f}}, true);
+  const int loop =
+      StraightBranch({{0, 0, 20}, {2.5f, 0, 20}, {2.5f, 0, 22.5f}, {0, 0, 22.5f}}, true);
   for (float dt : kFrameLengths) {
     for (int key : {line, loop}) {
       Follower f = MakeFollower(key, 230);
