@@ -71,6 +71,7 @@ std::string ParsePlane(const std::string& value, MeshJob& job) {
   if (!ReadFloat(value, width) || width == 0)
     return "--plane wants the half width W, a number other than 0 (e.g. --plane 1), got \"" +
            value + "\"";
+  job.verticesPerSample = 2;
   job.build = [width](const MeshJob& j, engine::GameObject& spline, std::string*) {
     auto* plane = AddMeshComponent<Tarnwick::PlaneMesh>(spline);
     plane->Width = width;
@@ -88,6 +89,7 @@ std::string ParseTube(const std::string& value, MeshJob& job) {
       segments < 1)
     return "--tube wants RADIUS,SEGMENTS with at least 1 segment (e.g. --tube 0.2,8), got \"" +
            value + "\"";
+  job.verticesPerSample = static_cast<double>(segments) + 1;
   job.build = [radius, segments](const MeshJob& j, engine::GameObject& spline, std::string*) {
     auto* tube = AddMeshComponent<Tarnwick::TubeMesh>(spline);
     tube->Radius = radius;
@@ -124,6 +126,8 @@ std::string ParseExtrude(const std::string& value, MeshJob& job) {
            "CapAndBody, "
            "Shell and RINGS at least 0 (e.g. --extrude Shell,1,0,0.2), got \"" +
            value + "\"";
+  // Two walls and their rims for a shell, one wall and the caps otherwise.
+  job.verticesPerSample = (static_cast<double>(rings) + 2) * 2 + 4;
   job.build = [=](const MeshJob& j, engine::GameObject& spline, std::string*) {
     auto* extrude = AddMeshComponent<Tarnwick::Extrude>(spline);
     extrude->ExtrudeParts = shape;
@@ -141,6 +145,10 @@ std::string ParseUvRotation(const std::string& value, MeshJob& job) {
     return "--uv-rotation wants an angle in degrees (e.g. --uv-rotation 90), got \"" + value + "\"";
   return {};
 }
+
+// Meshes above this many vertices are refused: their OBJ files run to gigabytes and their
+// indices near the int range.
+constexpr double kMostVertices = 20'000'000;
 
 int Fail(const std::string& message, int code = 1) {
   std::fprintf(stderr, "glyphroll-spline: %s\n", message.c_str());
@@ -252,6 +260,18 @@ int RunMeshCommand(const std::vector<std::string>& args) {
   engine::FileError readError;
   if (!Tarnwick::BendaraFile::ReadBendaraFile(job.splineFile, bendara->BendaraData, &readError))
     return Fail(readError.ToString());
+  double samples = 0;
+  for (const auto& [key, branch] : bendara->BendaraData.DictBranches)
+    samples += static_cast<double>(branch.Vertices.size());
+  const double vertices = job.verticesPerSample * samples * (job.twoSided == Switch::On ? 2 : 1);
+  if (vertices > kMostVertices) {
+    char count[32];
+    std::snprintf(count, sizeof count, "%.0f", vertices);
+    return Fail(job.kind + " on " + job.splineFile + " (" +
+                std::to_string(static_cast<long long>(samples)) + " samples) would make up to " +
+                count + " vertices, more than the 20 million an export takes; use fewer " +
+                (job.kind == "--tube" ? "segments" : "rings"));
+  }
   std::string error;
   engine::Mesh* mesh = job.build(job, *spline, &error);
   if (!mesh) return Fail(error.empty() ? job.kind + " built no mesh" : error);

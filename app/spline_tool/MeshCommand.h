@@ -27,7 +27,10 @@ struct MeshJob {
   // and sampled) and returns it, or none with a message in *error.
   std::function<engine::Mesh*(const MeshJob& job, engine::GameObject& spline, std::string* error)>
       build;
-  std::string kind;       // the option that set `build`, for messages
+  std::string kind;  // the option that set `build`, for messages
+  // Set by the mesh-kind option: at most how many vertices each spline sample adds (0: not
+  // known), so that a mesh too big to build and export is refused before it is built.
+  double verticesPerSample = 0;
   DeformSettings deform;  // --deform and its settings
 };
 

@@ -7,13 +7,14 @@
 // Depends on: splines, engine/core (a headless scene holds the spline while it is worked on).
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "GameTypes.h"
 #include "FollowCommand.h"
+#include "GameTypes.h"
 #include "MeshCommand.h"
 #include "app/common/InputFile.h"
 #include "engine/core/GameObject.h"
@@ -201,7 +202,12 @@ static int Run(const std::vector<std::string>& args) {
 }
 
 int main(int argc, char** argv) {
-  const int code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  int code = 1;
+  try {
+    code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("glyphroll-spline: out of memory\n", stderr);
+  }
   // Close the scenes while the engine's tables are still alive, not from static destructors.
   engine::SceneManager::CloseAll();
   return code;

@@ -83,4 +83,18 @@ TEST_F(MeshCommand, RefusesIncompleteOrBadArguments) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST_F(MeshCommand, RefusesMeshesTooBigToExportBeforeBuildingThem) {
+  // 20 samples: a billion sides or rings would need tens of gigabytes.
+  for (const char* kind : {"--tube", "--extrude"}) {
+    const std::string value =
+        kind == std::string("--tube") ? "0.2,1000000000" : "Shell,1,100000000";
+    EXPECT_EQ(spline_tool::RunMeshCommand({kTwoNodes, kind, value, "--obj", out}), 1) << kind;
+    EXPECT_FALSE(std::filesystem::exists(out)) << kind;
+  }
+  // Twice the faces when two-sided: 1,000,000 sides fit alone, not doubled.
+  EXPECT_EQ(
+      spline_tool::RunMeshCommand({kTwoNodes, "--tube", "0.2,999999", "--two-sided", "--obj", out}),
+      1);
+}
+
 }  // namespace
