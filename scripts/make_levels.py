@@ -270,7 +270,7 @@ def track_points(kind):
         ca, cb = (-3.3, 11.8), (3.3, 5.2)
         r = math.dist(ca, cb) / 2
         toward = math.degrees(math.atan2(cb[1] - ca[1], cb[0] - ca[0]))
-        a = spiral(ca[0], ca[1], 1.5, r, toward - 480, 1.33, clockwise=False, step=1.8)
+        a = spiral(ca[0], ca[1], 2.5, r, toward - 324, 0.9, clockwise=False, step=1.8)  # room for the balls
         b = spiral(cb[0], cb[1], r, 1.4, toward + 180, 1.4, clockwise=True, step=1.8)
         return a + b[1:]
     if kind == "squarecoil":  # a rounded square spiral, corner by corner inward
