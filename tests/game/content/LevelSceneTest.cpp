@@ -312,6 +312,28 @@ TEST_F(LevelContent, GlyphColoursTellTheBallsOfALevelApartAndCarryTheInk) {
   }
 }
 
+// The wizard stands beside the track in every level: its stand clear of the ribbon and the balls
+// on it, and away from where the balls come out.
+TEST_F(LevelContent, TheWizardStandsClearOfTheTrackInEveryLevel) {
+  Play(0);
+  for (int scene = 1; scene <= 10; ++scene) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene)) << "scene " << scene;
+    Step(kFrame);  // the track is sampled when it starts
+    auto* wizard = engine::FindObjectOfType<WizardController>();
+    MoveBalls* chain = Chain();
+    ASSERT_TRUE(wizard && chain && chain->Track()) << "scene " << scene;
+    ASSERT_FALSE(chain->Track()->Vertices.empty()) << "scene " << scene;
+    const engine::Vector3 w = wizard->transform()->position();
+    auto flat = [&](engine::Vector3 p) { return std::hypot(p.x - w.x, p.z - w.z); };
+    const auto& vertices = chain->Track()->Vertices;
+    float nearest = 1e9f;
+    for (const engine::Vector3& v : vertices) nearest = std::min(nearest, flat(v));
+    EXPECT_GE(nearest, 2.5f) << "scene " << scene << ": the wizard stands on the track";
+    EXPECT_GE(flat(vertices.front()), 4.0f)
+        << "scene " << scene << ": the wizard stands at the start";
+  }
+}
+
 // The ragdoll template is the wizard's figure: put in its place mid-cast it shows the same
 // pose, bone for bone, at the same size.
 TEST_F(LevelContent, TheRagdollTakesTheWizardsPlaceInTheSamePose) {
