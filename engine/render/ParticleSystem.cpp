@@ -127,32 +127,31 @@ void ParticleSystem::Simulate(float dt) {
   if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
-float ParticleSystem::Evaluate(const std::vector<CurveKey>& curve, float t) {
-  if (curve.empty()) return 1.0f;
-  if (t <= curve.front().time) return curve.front().value;
-  for (size_t i = 1; i < curve.size(); ++i) {
-    if (t <= curve[i].time) {
-      const CurveKey& a = curve[i - 1];
-      const CurveKey& b = curve[i];
+namespace {
+// Piecewise-linear through keys sorted by time, held flat before the first and after the last.
+template <class Key, class V, class Lerp>
+V Interpolate(const std::vector<Key>& keys, float t, V Key::*value, Lerp lerp) {
+  if (t <= keys.front().time) return keys.front().*value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const Key& a = keys[i - 1];
+      const Key& b = keys[i];
       float span = b.time - a.time;
-      return span > 0.0f ? Mathf::LerpUnclamped(a.value, b.value, (t - a.time) / span) : b.value;
+      return span > 0.0f ? lerp(a.*value, b.*value, (t - a.time) / span) : b.*value;
     }
   }
-  return curve.back().value;
+  return keys.back().*value;
+}
+}  // namespace
+
+float ParticleSystem::Evaluate(const std::vector<CurveKey>& curve, float t) {
+  if (curve.empty()) return 1.0f;
+  return Interpolate(curve, t, &CurveKey::value, Mathf::LerpUnclamped);
 }
 
 Color ParticleSystem::Evaluate(const std::vector<ColorKey>& gradient, float t) {
   if (gradient.empty()) return Color::white();
-  if (t <= gradient.front().time) return gradient.front().color;
-  for (size_t i = 1; i < gradient.size(); ++i) {
-    if (t <= gradient[i].time) {
-      const ColorKey& a = gradient[i - 1];
-      const ColorKey& b = gradient[i];
-      float span = b.time - a.time;
-      return span > 0.0f ? Color::Lerp(a.color, b.color, (t - a.time) / span) : b.color;
-    }
-  }
-  return gradient.back().color;
+  return Interpolate(gradient, t, &ColorKey::color, Color::Lerp);
 }
 
 void ParticleSystem::Awake() {
