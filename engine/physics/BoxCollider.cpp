@@ -29,11 +29,7 @@ btCollisionShape* BoxCollider::SyncShape(Vector3 lossyScale) {
     builtSize_ = half;
     builtScale_ = Vector3::one();
   }
-  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y &&
-        lossyScale.z == builtScale_.z)) {
-    shape_->setLocalScaling(btVector3(lossyScale.x, lossyScale.y, lossyScale.z));
-    builtScale_ = lossyScale;
-  }
+  detail::Rescale(*shape_, lossyScale, builtScale_);
   return shape_.get();
 }
 #endif

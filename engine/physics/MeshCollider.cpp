@@ -52,11 +52,7 @@ void MeshCollider::SetMesh(const std::vector<Vector3>& vertices,
 #if GLYPHROLL_PHYSICS_BULLET
 btCollisionShape* MeshCollider::SyncShape(Vector3 lossyScale) {
   if (!scaled_) return nullptr;
-  if (!(lossyScale.x == builtScale_.x && lossyScale.y == builtScale_.y &&
-        lossyScale.z == builtScale_.z)) {
-    scaled_->setLocalScaling(btVector3(lossyScale.x, lossyScale.y, lossyScale.z));
-    builtScale_ = lossyScale;
-  }
+  detail::Rescale(*scaled_, lossyScale, builtScale_);
   return scaled_.get();
 }
 #endif

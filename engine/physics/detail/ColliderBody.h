@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "engine/math/Vector3.h"
+
 namespace engine {
 class Collider;
 namespace detail {
@@ -17,6 +19,16 @@ struct ColliderBody {
 #endif
   bool inWorld = false;
 };
+
+#if GLYPHROLL_PHYSICS_BULLET
+// Scales `shape` to the object's scale when it changed since `builtScale`, and remembers it.
+inline void Rescale(btCollisionShape& shape, Vector3 lossyScale, Vector3& builtScale) {
+  if (lossyScale.x == builtScale.x && lossyScale.y == builtScale.y && lossyScale.z == builtScale.z)
+    return;
+  shape.setLocalScaling(btVector3(lossyScale.x, lossyScale.y, lossyScale.z));
+  builtScale = lossyScale;
+}
+#endif
 
 // The one collision world, created on first use and never destroyed (colliders may outlive any
 // static owner at exit). Without Bullet it is the list of colliders, and a synced, usable
