@@ -1,6 +1,7 @@
 #include "splines/TrainFollowerClass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -146,7 +147,18 @@ void TrainFollowerClass::AnimationType(float dt, float rampValue) {
       std::clamp(head.DistanceData.Index, 0, static_cast<int>(headBranch->Speed.size()) - 1);
   const float speedFactor = headBranch->Speed[index] / 100.0f;
   const bool keyboard = train._FollowerAnimation == FollowerAnimation::Keyboard;
-  const float step = dt * rampValue * train.Speed * speedFactor;
+  float step = dt * rampValue * train.Speed * speedFactor;
+  // An open dead end is a buffer stop: the head stops on it and the train with it, keeping its
+  // spacing. Running the distances on past it would pile every wagon onto the end point and
+  // leave the train unmoving, when backed out, for as long as it was pushed.
+  const float headMove =
+      keyboard ? (train.IsForward != head.Reverse ? step : -step) : (head.Reverse ? -step : step);
+  const NodePtr ahead = headMove > 0 ? headBranch->LastNode() : headBranch->FirstNode();
+  if (headMove != 0 && !headBranch->Close && ahead && !ahead->IsShared()) {
+    const float room =
+        std::max(0.0f, headMove > 0 ? headBranch->Length - head.Distance : head.Distance);
+    if (std::fabs(headMove) > room) step *= room / std::fabs(headMove);
+  }
   for (int i = 0; i < static_cast<int>(train.Wagons.size()); ++i) {
     Follower& wagon = train.Wagons[i];
     if (!wagon.FollowerGO || !Anim::UsableBranch(data, wagon, "wagon")) continue;
@@ -174,8 +186,7 @@ void TrainFollowerClass::Wagon_AtBranchFork(int wagonIndex) {
     const float o = Anim::RoundLoop(Anim::Overshoot(wagon, branch->Length), branch->Length);
     wagon.Distance = SameNode(node, branch->LastNode()) ? o : branch->Length - o;
   }
-  // An open dead end: the wagon rests on the end point while its distance runs on, so the train
-  // keeps its spacing when it backs out.
+  // An open dead end: the head stops on it (see AnimationType).
 }
 
 void TrainFollowerClass::Wagon_BranchPicking(int wagonIndex, const NodePtr& node) {

@@ -48,9 +48,12 @@ TEST_F(TrainWorld, WagonsAdvanceTogetherAndStopAtADeadEnd) {
       // 2 s: 5 units at full speed, 3.75 after a 1 s ramp, whatever the frame length.
       EXPECT_NEAR(train->Train->Wagons[0].Distance, ramp == 0 ? 5.0f : 3.75f, 1e-3f) << "dt " << dt;
       for (int i = 0; i < static_cast<int>(6 / dt); ++i) train->Follow(dt);
-      for (const Tarnwick::Follower& w : train->Train->Wagons)
-        ExpectVec(w.FollowerGO->transform()->position(), {10, 0, 0}, 1e-4f,
-                  "resting on the end point");
+      // The head stops on the end point and the train behind it, still spaced.
+      const std::vector<Tarnwick::Follower>& w = train->Train->Wagons;
+      EXPECT_NEAR(w[1].Distance, 10, 1e-4f) << "dt " << dt;
+      EXPECT_NEAR(Gap(*train), 2, 1e-4f) << "dt " << dt;
+      ExpectVec(w[1].FollowerGO->transform()->position(), {10, 0, 0}, 1e-4f, "head on the end");
+      ExpectVec(w[0].FollowerGO->transform()->position(), {8, 0, 0}, 1e-4f, "behind the head");
       engine::Object::DestroyImmediate(train);
     }
   }
@@ -120,6 +123,26 @@ TEST_F(TrainWorld, AtABrokenJunctionTheHeadMayTurnBack) {
     engine::Object::DestroyImmediate(train);
   }
   EXPECT_EQ(picked, (std::set<int>{stem, on}));
+}
+
+TEST_F(TrainWorld, KeyboardTrainBacksOutOfADeadEndAtOnceHoweverLongItWasPushed) {
+  const int key = StraightBranch({{0, 0, 0}, {10, 0, 0}});
+  for (float dt : kFrameLengths) {
+    TrainFollowerClass* train = MakeTrain(key, {6, 8});
+    Tarnwick::Train& t = *train->Train;
+    t._FollowerAnimation = FollowerAnimation::Keyboard;
+    t.TimeToReachFullSpeed = 0;
+    engine::Input::FeedKey(engine::KeyCode::UpArrow, true);
+    for (int i = 0; i < static_cast<int>(5 / dt); ++i) train->Follow(dt);  // 12.5 units' push
+    engine::Input::Reset();
+    engine::Input::FeedKey(engine::KeyCode::DownArrow, true);
+    const int back = static_cast<int>(0.4f / dt + 0.5f);
+    for (int i = 0; i < back; ++i) train->Follow(dt);
+    engine::Input::Reset();
+    EXPECT_NEAR(t.Wagons[1].Distance, 10 - 2.5f * back * dt, 1e-3f) << "dt " << dt;
+    EXPECT_NEAR(Gap(*train), 2, 1e-4f) << "dt " << dt;
+    engine::Object::DestroyImmediate(train);
+  }
 }
 
 TEST_F(TrainWorld, KeyboardTrainRampsBrakesAndTurnsRound) {
