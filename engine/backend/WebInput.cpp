@@ -2,6 +2,8 @@
 
 #include <emscripten/html5.h>
 
+#include <cstddef>
+
 #include "engine/backend/WebCanvasContext.h"
 #include "engine/core/Runtime.h"
 
@@ -130,13 +132,20 @@ void WebInput::Poll() {
         {static_cast<float>(canvas_.width()), static_cast<float>(canvas_.height())});
     resizePending_ = false;
   }
-  for (const Queued& e : queue_) {
+  // One press or release a frame: a slow frame that received a whole tap, or a whole short
+  // stroke, would otherwise show the game neither edge, and the press is seen where it happened.
+  // The moves between them all apply; the rest waits for the next frame.
+  size_t used = 0;
+  while (used < queue_.size()) {
+    const Queued& e = queue_[used++];
+    bool edge = true;
     switch (e.kind) {
       case Kind::FingerDown:
         touches_.Down(e.id, ToDrawable(e.x, e.y));
         break;
       case Kind::FingerMove:
         touches_.Move(e.id, ToDrawable(e.x, e.y));
+        edge = false;
         break;
       case Kind::FingerUp:
       case Kind::FingerCancel:
@@ -144,6 +153,7 @@ void WebInput::Poll() {
         break;
       case Kind::MouseMove:
         Input::FeedPointerPosition(ToDrawable(e.x, e.y));
+        edge = false;
         break;
       case Kind::MouseDown:
       case Kind::MouseUp:
@@ -152,10 +162,12 @@ void WebInput::Poll() {
         break;
       case Kind::Key:
         Input::FeedKey(static_cast<KeyCode>(e.id), e.down);
+        edge = false;
         break;
     }
+    if (edge) break;
   }
-  queue_.clear();
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));
   touches_.EndEvents();
 }
 

@@ -2,7 +2,8 @@
 // Browser input to engine Input (emscripten's html5 API; browser build only): touch, mouse and
 // keyboard, and the page's resize, orientation and visibility changes. The browser delivers
 // events between frames; they are queued and applied in the Runtime's input phase, where the
-// SDL backend pumps its events, so the frame order is the same. Positions become drawable
+// SDL backend pumps its events, so the frame order is the same, at most one press or release a
+// frame. Positions become drawable
 // pixels with the origin at the bottom-left.
 //
 // Touch and mouse are handled each on their own: touch handlers prevent the browser's default
@@ -28,7 +29,8 @@ class WebInput {
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  // Applies the queued events to Input (and a pending resize to the canvas).
+  // Applies the queued events to Input up to and with the first press or release (and a pending
+  // resize to the canvas); later events wait for the next frame.
   void Poll();
   // Polls in the Runtime's input phase.
   void AttachToRuntime();
