@@ -223,6 +223,7 @@ TEST_F(SplineFile, MalformedFilesAreRejectedWithTheirLineAndChangeNothing) {
       {"missing settings", kHeader + "    Key:0\n" + good + good, "no \"Spline settings:\" line"},
       {"short settings", kHeader + " Spline settings:1|20\n",
        "line 5: settings line has 2 fields, expected 3"},
+      {"a scene", "\n  {\"objects\": []}\n", "a scene file (JSON), not a spline text file"},
   };
   int key = BuildBranch({{0, 0, 0}, {10, 0, 0}, {20, 5, 0}});
   data->SplineSettings.Smoothness = 7;
