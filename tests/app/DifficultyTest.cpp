@@ -57,6 +57,11 @@ TEST_F(Difficulty, TheFirstLevelIsWonAtEveryFrameLength) {
 }
 
 TEST_F(Difficulty, TheEasyLevelsAreNearlyAlwaysWonAndTheTenthAboutHalfTheTime) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Some thirty plays: minutes under the sanitizers, and the same code paths as the tests above.
+  // The tuning is a matter of numbers, checked in the release build.
+  GTEST_SKIP() << "the tuning table is checked in the release build";
+#endif
   struct Case {
     int level, plays;
     float minRate, maxRate;
