@@ -1,5 +1,6 @@
 #include "FollowCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -106,6 +107,19 @@ bool RunFollower(const FollowJob& job, FollowReport& report, std::string& error)
                job.splineFile + ": branch " + std::to_string(key) + " has fewer than two samples",
            false;
 
+  // A step longer than a branch would pass more than one branch end in a step, and the times
+  // reported would miss some of them.
+  for (const auto& [k, b] : data.DictBranches) {
+    if (Tarnwick::DistanceDataClass::FollowableSamples(b) < 2 || b.Speed.empty()) continue;
+    const double fastest = *std::max_element(b.Speed.begin(), b.Speed.end()) / 100.0;
+    if (job.speed * fastest * kStepSeconds <= b.Length) continue;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  ": at --speed %g one 1/60 s step is longer than branch %d (length %g); use "
+                  "--speed %g or less",
+                  job.speed, k, b.Length, b.Length / (fastest * kStepSeconds));
+    return error = job.splineFile + text, false;
+  }
   if (job.seedGiven) Tarnwick::SplineRandom::Seed(job.seed);
   report.seed = Tarnwick::SplineRandom::CurrentSeed();
   Tarnwick::Follower follower;

@@ -82,6 +82,8 @@ TEST_F(FollowCommand, RefusesBadArgumentsAndUnusableFilesWithAMessage) {
   } runs[] = {
       {{"/nonexistent/track.txt"}, "/nonexistent/track.txt: cannot open file"},
       {{kTwoNodes, "--branch", "3"}, "no branch 3"},
+      // 700 / 60 = 11.7 units a step on a branch of 10: ends would be passed unreported.
+      {{kTwoNodes, "--speed", "700"}, "one 1/60 s step is longer than branch 0"},
   };
   for (const Run& c : runs) {
     spline_tool::FollowJob job;
