@@ -71,7 +71,12 @@ void Extrude::DrawMesh_Branches() {
   std::vector<std::unique_ptr<engine::Mesh>>
       parts;  // one copy per branch: the next build reuses ours
   std::vector<engine::CombineInstance> combine;
-  if (Rings >= 0) {
+  // At most: two walls of Rings + 2 rings and their rims (a shell), or a wall and two caps.
+  double vertices = 0;
+  for (auto [key, branch] : data->DictBranches)
+    if (branch.Nodes.size() >= 2)
+      vertices += static_cast<double>(branch.Vertices.size()) * ((Rings + 2.0) * 2 + 4);
+  if (Rings >= 0 && vertices <= kMostVertices) {
     warnedRings_ = false;
     const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     for (auto [key, branch] : data->DictBranches) {
@@ -84,7 +89,10 @@ void Extrude::DrawMesh_Branches() {
     warnedRings_ = true;
     engine::Log::Warning("spline mesh", "Extrude on \"" + gameObject()->name + "\": Rings is " +
                                             std::to_string(Rings) +
-                                            "; it must be at least 0, nothing is built");
+                                            (Rings < 0 ? "; it must be at least 0"
+                                                       : "; the shape would have more than 20 "
+                                                         "million vertices") +
+                                            ", nothing is built");
   }
   auto mesh = std::make_unique<engine::Mesh>(AssetName.empty() ? "Extrude" : AssetName);
   mesh->CombineMeshes(combine, true, true);

@@ -27,6 +27,8 @@ enum class ExtrudeParts : int32_t { BodyOnly = 0, CapOnly = 1, CapAndBody = 2, S
 
 class Extrude : public engine::Behaviour {
  public:
+  // Shapes above this many vertices are not built: a typo in Rings would take all the memory.
+  static constexpr double kMostVertices = 20'000'000;
   std::shared_ptr<engine::Material> Material;      // (scene)
   engine::Ref<engine::GameObject> MeshHolder;      // (scene) child that shows the mesh
   engine::Ref<engine::MeshFilter> Mesh;            // (scene) on the holder

@@ -55,7 +55,11 @@ void TubeMesh::DrawMesh_Branches() {
   if (!data) return;
   std::vector<std::unique_ptr<engine::Mesh>> parts;  // alive until combined
   std::vector<engine::CombineInstance> combine;
-  if (Segments >= 1) {
+  double vertices = 0;
+  for (auto [key, branch] : data->DictBranches)
+    if (branch.Nodes.size() >= 2)
+      vertices += static_cast<double>(branch.Vertices.size()) * (Segments + 1.0);
+  if (Segments >= 1 && vertices <= kMostVertices) {
     warnedSegments_ = false;
     for (auto [key, branch] : data->DictBranches) {
       (void)key;
@@ -68,7 +72,10 @@ void TubeMesh::DrawMesh_Branches() {
     warnedSegments_ = true;
     engine::Log::Warning("spline mesh", "TubeMesh on \"" + gameObject()->name + "\": Segments is " +
                                             std::to_string(Segments) +
-                                            "; a tube needs at least 1, nothing is built");
+                                            (Segments < 1 ? "; a tube needs at least 1"
+                                                          : "; the tube would have more than 20 "
+                                                            "million vertices") +
+                                            ", nothing is built");
   }
   std::unique_ptr<engine::Mesh> mesh;
   if (parts.size() == 1 && parts[0]) {

@@ -22,6 +22,8 @@ namespace Tarnwick {
 
 class TubeMesh : public engine::Behaviour {
  public:
+  // Tubes above this many vertices are not built: a typo in Segments would take all the memory.
+  static constexpr double kMostVertices = 20'000'000;
   // Arrays of the branch being built, replaced at every branch build (n samples, S segments).
   struct Data {
     std::vector<engine::Vector3> Vertices;  // n * (S + 1)

@@ -146,9 +146,10 @@ std::string ParseUvRotation(const std::string& value, MeshJob& job) {
   return {};
 }
 
-// Meshes above this many vertices are refused: their OBJ files run to gigabytes and their
-// indices near the int range.
-constexpr double kMostVertices = 20'000'000;
+// Meshes above this many vertices are refused: the components would not build them, and their
+// OBJ files would run to gigabytes.
+constexpr double kMostVertices = Tarnwick::TubeMesh::kMostVertices;
+static_assert(kMostVertices == Tarnwick::Extrude::kMostVertices);
 
 int Fail(const std::string& message, int code = 1) {
   std::fprintf(stderr, "glyphroll-spline: %s\n", message.c_str());

@@ -166,13 +166,14 @@ TEST_F(Extrusions, TellsItsTypeAtCreationAndBuildsNothingWithNegativeRings) {
   EXPECT_EQ(info, (std::vector<std::string>{"spline mesh: Extrude"}));
   EXPECT_NE(second->BranchOutputMesh, nullptr);
   data->DictBranches.Add(0, Line());
-  extrude->Rings = -1;
-  extrude->DrawMesh_Branches();
-  extrude->DrawMesh_Branches();
-  EXPECT_EQ(extrude->Mesh->sharedMesh()->vertexCount(), 0);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Rings"), std::string::npos) << warnings[0];
   engine::Log::SetSink(previous);
+  // Negative, and so many that the wall would take all the memory.
+  for (int rings : {-1, 500'000'000}) {
+    const std::vector<std::string> bad = WarningsOfBadValue(*extrude, &Extrude::Rings, 0, rings);
+    EXPECT_EQ(extrude->Mesh->sharedMesh()->vertexCount(), 0) << rings;
+    ASSERT_EQ(bad.size(), 1u) << rings;
+    EXPECT_NE(bad[0].find("Rings"), std::string::npos) << bad[0];
+  }
 }
 
 }  // namespace

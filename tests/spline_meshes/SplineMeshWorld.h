@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "splines/Bendara.h"
@@ -22,6 +24,24 @@ class SplineMeshWorld : public HeadlessWorld {
     track = Create("Track");
     spline = track->AddComponent<Tarnwick::Bendara>();
     data = &spline->BendaraData;
+  }
+
+  // Builds `component` with `good` in `field`, then twice with `bad`: the warnings of the two
+  // bad builds (the good build in between makes the next bad value be told again).
+  template <class T>
+  std::vector<std::string> WarningsOfBadValue(T& component, int T::*field, int good, int bad) {
+    std::vector<std::string> warnings;
+    auto previous = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
+      if (level == engine::LogLevel::Warning) warnings.push_back(m);
+    });
+    component.*field = good;
+    component.DrawMesh_Branches();
+    warnings.clear();
+    component.*field = bad;
+    component.DrawMesh_Branches();
+    component.DrawMesh_Branches();
+    engine::Log::SetSink(previous);
+    return warnings;
   }
 
   // The component on the track, with a holder made as the spline library makes one.

@@ -171,25 +171,19 @@ TEST_F(TubeMeshes, FollowsResamplingOnlyWhileEnabledAndGoesWithItsHolder) {
 }
 
 TEST_F(TubeMeshes, TooFewSegmentsBuildNothingAndSayItOnce) {
-  std::vector<std::string> warnings;
-  auto previous = engine::Log::SetSink([&](engine::LogLevel level, const std::string& m) {
-    if (level == engine::LogLevel::Warning) warnings.push_back(m);
-  });
   data->DictBranches.Add(0, Straight());
-  for (int segments : {0, -3}) {
-    warnings.clear();
-    tube->Segments = 4;
-    tube->DrawMesh_Branches();  // a good build in between: the next bad value is told again
-    tube->Segments = segments;
-    tube->DrawMesh_Branches();
-    tube->DrawMesh_Branches();
+  // A billion segments on two samples: far more than memory holds.
+  for (int segments : {0, -3, 1'000'000'000}) {
+    const std::vector<std::string> warnings =
+        WarningsOfBadValue(*tube, &TubeMesh::Segments, 4, segments);
     EXPECT_EQ(Built()->vertexCount(), 0) << segments;
     EXPECT_TRUE(Built()->triangles().empty()) << segments;
     ASSERT_EQ(warnings.size(), 1u) << segments;
     EXPECT_NE(warnings[0].find("Segments"), std::string::npos) << warnings[0];
-    EXPECT_EQ(tube->DrawMesh(data->DictBranches.at(0)), nullptr);
+    if (segments < 1) {
+      EXPECT_EQ(tube->DrawMesh(data->DictBranches.at(0)), nullptr);
+    }
   }
-  engine::Log::SetSink(previous);
 }
 
 }  // namespace
