@@ -19,10 +19,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
   want.callback = &SdlAudio::Callback;
   want.userdata = audio.get();
   audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio->device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return fail("cannot open an audio device");
-  }
+  // The subsystem stays initialised on failure: quitting a subsystem also lets go of SDL's
+  // event subsystem, which the window shares, and a window left without it gets no input.
+  if (audio->device_ == 0) return fail("cannot open an audio device");
   audio->rate_ = have.freq;
   audio->mixer_ = std::make_unique<Mixer>(have.freq);
   SdlAudio* self = audio.get();

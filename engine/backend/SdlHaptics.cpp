@@ -30,10 +30,9 @@ std::unique_ptr<SdlHaptics> SdlHaptics::Open(std::string* error) {
     else if (pad)
       SDL_GameControllerClose(pad);
   }
-  if (!h->haptic_ && !h->controller_) {
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
-    return fail("no device that rumbles");
-  }
+  // Left initialised without a device, as the audio is (quitting would take the window's events
+  // with it).
+  if (!h->haptic_ && !h->controller_) return fail("no device that rumbles");
   SdlHaptics* self = h.get();
   Haptics::SetOutput([self](float strength, int ms) {
     if (self->haptic_)

@@ -1,5 +1,6 @@
 // The window context on SDL's offscreen video driver (no display needed).
 #include <epoxy/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/SdlAudio.h"
+#include "engine/backend/SdlHaptics.h"
 #include "engine/backend/SdlWindowContext.h"
 #include "engine/gpu/ComputeBuffer.h"
 #include "engine/gpu/ComputeDevice.h"
@@ -143,6 +146,31 @@ TEST(SdlWindowContext, AFrameLastsAtLeastTheCpuTimeItTook) {
   }
   std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   EXPECT_GE(wall.count(), (cpu() - cpuStart) * 0.95) << "more than one core on average";
+}
+
+// A machine without sound or rumble (most desktops have no rumble) must still give the window its
+// input: giving up on those devices once quit SDL's event subsystem under the window.
+TEST(SdlWindowContext, InputStillArrivesAfterTheSoundAndRumbleDevicesAreMissing) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = engine::SdlWindowContext::Create({"test", 64, 48, false, true, false, 0}, &error);
+  ASSERT_TRUE(window) << error;
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw");
+    EXPECT_FALSE(engine::SdlAudio::Open(&error));
+  }
+  auto haptics = engine::SdlHaptics::Open(&error);  // none on a test machine; either way is fine
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.x = 10;
+  press.button.y = 10;
+  ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+  engine::Input::BeginFrame();
+  window->PumpEvents();
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
 }
 
 }  // namespace
