@@ -426,7 +426,8 @@ engine::Mesh* DeformedMesh::SingleThreaded(TemplateMesh& tm, int branchKey) {
   std::vector<Tarnwick::SplineData> samples;
   if (!mesh || !branch || !FillSplineData(*branch, samples)) return mesh;
   const std::vector<Vector3>& base = tm.BaseMeshData.Vertices;
-  std::vector<Vector3> positions(base.size());
+  std::vector<Vector3>& positions = SpareVertices;
+  positions.resize(base.size());
   // The job's mapping, run in order on this thread: it answers the same distance query per vertex.
   MeshDeformationJob job;
   job.outputVertices = positions;
@@ -436,7 +437,7 @@ engine::Mesh* DeformedMesh::SingleThreaded(TemplateMesh& tm, int branchKey) {
   job.meshTrim = static_cast<int>(tm._MeshTrim);
   job.Prepare();
   job.ExecuteRange(0, static_cast<int>(base.size()));
-  mesh->SetVertices(std::move(positions));
+  mesh->SwapVertices(positions);
   return mesh;
 }
 
@@ -447,7 +448,8 @@ engine::Mesh* DeformedMesh::MultiThreaded(TemplateMesh& tm, int branchKey) {
   if (!mesh || !branch || !FillSplineData(*branch, splineData)) return mesh;
   const std::vector<Vector3>& base = tm.BaseMeshData.Vertices;
   const int count = static_cast<int>(base.size());
-  std::vector<Vector3> outputVertices(base.size());
+  std::vector<Vector3>& outputVertices = SpareVertices;
+  outputVertices.resize(base.size());
   // The base layout already has the job's input layout (12 bytes of x, y, z per vertex): the job
   // reads it in place instead of from a copy, which would cost as much as the bending.
   const std::span<const InputIjob> inputs{reinterpret_cast<const InputIjob*>(base.data()), base.size()};
@@ -461,7 +463,7 @@ engine::Mesh* DeformedMesh::MultiThreaded(TemplateMesh& tm, int branchKey) {
   job.Prepare();
   engine::JobSystem::ParallelFor(count, count / engine::JobSystem::workerCount(),
                                  [&job](int begin, int end) { job.ExecuteRange(begin, end); });
-  mesh->SetVertices(std::move(outputVertices));
+  mesh->SwapVertices(outputVertices);
   return mesh;
 }
 
@@ -493,20 +495,18 @@ engine::Mesh* DeformedMesh::GPU(TemplateMesh& tm, int branchKey) {
   SplineBuffer->SetData(SplineStruct);
   ComputeShader->SetBuffer(0, "SplineStruct", *SplineBuffer);
 
-  InputStruct.resize(base.size());
-  for (size_t i = 0; i < base.size(); ++i) InputStruct[i].vertex = base[i];
+  // The base layout already has the input record's layout (12 bytes of x, y, z): it goes up as it
+  // is, and the kernel writes every output record, so nothing is uploaded for the output.
   InputBuffer = std::make_unique<engine::ComputeBuffer>(static_cast<int>(base.size()), 12);
-  InputBuffer->SetData(InputStruct);
+  InputBuffer->SetData(base);
   ComputeShader->SetBuffer(0, "InputStruct", *InputBuffer);
 
-  OutputStruct.resize(base.size());
-  for (size_t i = 0; i < base.size(); ++i) OutputStruct[i].vertex = base[i];
   OutputBuffer = std::make_unique<engine::ComputeBuffer>(static_cast<int>(base.size()), 12);
-  OutputBuffer->SetData(OutputStruct);
   ComputeShader->SetBuffer(0, "OutputStruct", *OutputBuffer);
 
-  const bool ran =
-      ComputeShader->Dispatch(0, 1024, 1, 1, &why) && OutputBuffer->GetData(OutputStruct);
+  std::vector<Vector3>& positions = SpareVertices;
+  positions.resize(base.size());
+  const bool ran = ComputeShader->Dispatch(0, 1024, 1, 1, &why) && OutputBuffer->GetData(positions);
   SplineBuffer.reset();
   InputBuffer.reset();
   OutputBuffer.reset();
@@ -517,9 +517,7 @@ engine::Mesh* DeformedMesh::GPU(TemplateMesh& tm, int branchKey) {
     _Processing = Processing::CPUSingleThreaded;
     return SingleThreaded(tm, branchKey);
   }
-  std::vector<Vector3> positions(OutputStruct.size());
-  for (size_t i = 0; i < positions.size(); ++i) positions[i] = OutputStruct[i].vertex;
-  mesh->SetVertices(std::move(positions));
+  mesh->SwapVertices(positions);
   return mesh;
 }
 

@@ -68,6 +68,9 @@ class DeformedMesh : public engine::Behaviour {
   std::vector<Tarnwick::InputStruct> InputStruct;
   std::unique_ptr<engine::ComputeBuffer> OutputBuffer;
   std::vector<Tarnwick::OutputStruct> OutputStruct;
+  // The output mesh's previous vertices: the next bend overwrites them all, so it writes there
+  // instead of into a fresh array (zero-filling and faulting in megabytes cost as much as the bend).
+  std::vector<engine::Vector3> SpareVertices;
   Processing _Processing = Processing::CPUSingleThreaded;
   std::map<int, DMBranch> DMBranches;                // by branch key
   int _TemplateMesh = 0;                             // the setup last attached to a branch

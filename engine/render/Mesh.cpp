@@ -50,14 +50,16 @@ int Mesh::MaxIndex() const {
   return m;
 }
 
-bool Mesh::SetVertices(std::vector<Vector3> v) {
+bool Mesh::SetVertices(std::vector<Vector3> v) { return SwapVertices(v); }
+
+bool Mesh::SwapVertices(std::vector<Vector3>& v) {
   if (static_cast<int>(v.size()) <= MaxIndex()) {
     Log::Error("mesh",
                name + ": " + std::to_string(v.size()) +
                    " vertices are fewer than the triangles reference; vertices left unchanged");
     return false;
   }
-  vertices_ = std::move(v);
+  vertices_.swap(v);
   // Channels that no longer match the vertex count would be read out of range by the GPU.
   if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
   if (!tangents_.empty() && tangents_.size() != vertices_.size()) tangents_.clear();

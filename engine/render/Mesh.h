@@ -44,6 +44,9 @@ class Mesh : public Object {
 
   // Refused when fewer vertices than the triangles reference.
   bool SetVertices(std::vector<Vector3> v);
+  // As SetVertices, handing the previous vertices back in `v` (left as they were when refused):
+  // a caller that rewrites every vertex each time reuses that storage instead of allocating.
+  bool SwapVertices(std::vector<Vector3>& v);
   // The optional channels take either one entry per vertex or nothing (channel removed).
   bool SetNormals(std::vector<Vector3> n);
   bool SetTangents(std::vector<Vector4> t);
