@@ -27,6 +27,12 @@ TERRAIN_OBJ = "meshes/BenchTerrain.obj"
 CENTRE = (90.0, 0.0, 0.0)  # middle of the forked track (world)
 HALF = 90.0                # the terrain reaches this far from its centre
 STEP = 5.0
+# The camera looks down the lead-in from its fenced end, so the track runs from the bottom left
+# towards the top right in either orientation, clear of the panel at the top left.
+CAMERA_ROTATION = [36, 62, 0]
+# Viewport fractions (x, y, width, height from the bottom left).
+LANDSCAPE_AREA = [0.02, 0.03, 0.96, 0.94]
+PORTRAIT_AREA = [0.03, 0.03, 0.94, 0.7]
 
 
 def height(x, z):
@@ -91,12 +97,17 @@ def slider(scene, parent, y, value, target, method):
 def build():
     scene = Scene("MeshBench")
     scene.render = {"ambientLight": [0.42, 0.44, 0.5, 1], "fog": True, "fogColor": rgba("#9DB4C8"),
-                    "fogMode": "Linear", "fogStartDistance": 90, "fogEndDistance": 220}
+                    "fogMode": "Linear", "fogStartDistance": 170, "fogEndDistance": 400}
     bench = scene.add("Bench")
     ui = scene.add("Benchmark Screen")
-    scene.add("Main Camera", None, [CENTRE[0] + 8, 58, -74], [38, 0, 0], tag="MainCamera", components=[
+    # The outline of the forked track (lead-in with its fence, the fork, the far loop), from the
+    # lowest ground to the fence tops: the camera frames it as closely as the screen allows.
+    track = [[x, y, z * side] for x, z in ((40, 3.5), (85, 11), (152, 11)) for y in (-2, 3) for side in (-1, 1)]
+    scene.add("Main Camera", None, [CENTRE[0] + 8, 58, -74], CAMERA_ROTATION, tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
-         "backgroundColor": "#9DB4C8", "clearFlags": 0}])
+         "backgroundColor": "#9DB4C8", "clearFlags": 0},
+        {"type": "FramingCamera", "points": track,
+         "portraitArea": PORTRAIT_AREA, "landscapeArea": LANDSCAPE_AREA}])
     scene.add("Sun", None, rotation=[50, -40, 0], components=[
         {"type": "Light", "color": "#FFF2DC", "intensity": 1.15}])
 

@@ -95,9 +95,10 @@ def normalize(a):
 
 def rail():
     o = Obj("Rail")
-    # A curb: a low wide base and a narrower top bar, 11.2 long in 28 sections.
-    o.box((0, -0.45, 0), (11.2, 0.45, 0.18), sections=28)
-    o.box((0, -0.22, 0.18), (11.2, 0.22, 0.42), sections=28)
+    # A curb: a low wide base and a narrower top bar, 11.2 long in 28 sections. Chunky enough
+    # to read from a camera that frames the whole benchmark track.
+    o.box((0, -0.8, 0), (11.2, 0.8, 0.3), sections=28)
+    o.box((0, -0.4, 0.3), (11.2, 0.4, 0.75), sections=28)
     return o
 
 
@@ -111,9 +112,10 @@ def curb():
 def fence():
     o = Obj("Fence")
     # A post at the start of the panel; the next panel's post closes it.
-    o.box((-0.08, 0, -0.08), (0.08, 1.3, 0.08))
-    o.box((0.08, 0.45, -0.04), (4.0, 0.6, 0.04), sections=8)
-    o.box((0.08, 0.95, -0.04), (4.0, 1.1, 0.04), sections=8)
+    # Posts and bars thick enough to read beside the benchmark track from afar.
+    o.box((-0.16, 0, -0.16), (0.16, 2.0, 0.16))
+    o.box((0.16, 0.65, -0.08), (4.0, 0.9, 0.08), sections=8)
+    o.box((0.16, 1.4, -0.08), (4.0, 1.65, 0.08), sections=8)
     return o
 
 

@@ -41,7 +41,8 @@ class DeformCommand : public ::testing::Test {
                               .string();
 };
 
-// The two-node spline runs 10 units along +x; Rail.obj is 11.2 long with 456 triangles.
+// The two-node spline runs 10 units along +x; Rail.obj is 11.2 long, 0.75 tall, with 456
+// triangles.
 TEST_F(DeformCommand, EveryBackEndWritesTheSameMesh) {
   const std::vector<std::string> bend = {"--deform",   kRail,         "--spacing", "5",
                                          "--rotation", "-90,-90,180", "--trim",    "none"};
@@ -63,7 +64,7 @@ TEST_F(DeformCommand, EveryBackEndWritesTheSameMesh) {
   m.RecalculateBounds();
   EXPECT_NEAR(m.bounds().min().x, 0.0f, 1e-4f);
   EXPECT_NEAR(m.bounds().max().x, 10.0f + 11.2f, 1e-3f);
-  EXPECT_NEAR(m.bounds().max().y, 0.42f, 1e-4f);
+  EXPECT_NEAR(m.bounds().max().y, 0.75f, 1e-4f);
 }
 
 TEST_F(DeformCommand, SettingsShapeTheCopies) {
