@@ -99,14 +99,6 @@ bool BendaraFile::ReadText(std::string_view text, const std::string& label, Bend
                            engine::FileError* error) {
   detail::SplineFileContents file;
   engine::FileError err(label, {}, {});
-  // A scene given for a spline file otherwise fails far down on a missing settings line.
-  if (const auto first = text.find_first_not_of(" \t\r\n");
-      first != std::string_view::npos && text[first] == '{') {
-    err.message =
-        "a scene file (JSON), not a spline text file (from-scene writes a scene's "
-        "spline as one)";
-    return engine::ReportFileError(error, err, "spline");
-  }
   if (!detail::ParseSplineFile(text, file, err))
     return engine::ReportFileError(error, err, "spline");
 

@@ -180,6 +180,13 @@ bool ParseSplineFile(std::string_view text, SplineFileContents& out, engine::Fil
   SplineFileContents result;
   LineIndex lines(text);
   std::unordered_map<int, int> keyLines;
+  // A scene given for a spline file otherwise fails far down on a missing settings line.
+  if (const auto first = text.find_first_not_of(" \t\r\n");
+      first != std::string_view::npos && text[first] == '{') {
+    return Fail(error, lines.LineOf(first),
+                "a scene file (JSON), not a spline text file (from-scene writes a scene's "
+                "spline as one)");
+  }
 
   const std::vector<std::size_t> keys = FindAll(text, kKeyMarker);
   for (std::size_t b = 0; b < keys.size(); ++b) {
